@@ -1,0 +1,179 @@
+#pragma once
+// Awaitable tasks that no component owns. They start at once, run on the main thread, and
+// resume whoever awaits them (a routine or another task) when they complete. A TaskSource
+// completes a task from a callback; RunOnWorker (Player) completes one from a worker thread.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace Engine {
+
+namespace detail {
+struct Unit {};
+
+template <class T>
+struct TaskShared {
+    using Stored = std::conditional_t<std::is_void_v<T>, Unit, T>;
+    std::optional<Stored> value;
+    std::exception_ptr error;
+    bool done = false;
+    std::vector<std::function<void()>> continuations;
+
+    void Complete() {
+        done = true;
+        auto pending = std::move(continuations);
+        continuations.clear();
+        for (auto& fn : pending) fn();
+    }
+};
+
+void ReportTaskError(std::exception_ptr error);
+}  // namespace detail
+
+template <class T = void>
+class Task;
+
+template <class T>
+class TaskSource {
+public:
+    TaskSource() : shared_(std::make_shared<detail::TaskShared<T>>()) {}
+    Task<T> GetTask() const;
+    template <class U = T>
+        requires(!std::is_void_v<U>)
+    void SetResult(U value) const {
+        if (shared_->done) return;
+        shared_->value = std::move(value);
+        shared_->Complete();
+    }
+    void SetResult() const
+        requires std::is_void_v<T>
+    {
+        if (shared_->done) return;
+        shared_->value = detail::Unit{};
+        shared_->Complete();
+    }
+    void SetError(std::exception_ptr error) const {
+        if (shared_->done) return;
+        shared_->error = std::move(error);
+        shared_->Complete();
+    }
+    bool IsCompleted() const { return shared_->done; }
+
+private:
+    std::shared_ptr<detail::TaskShared<T>> shared_;
+};
+
+template <class T>
+class [[nodiscard]] Task {
+public:
+    using Shared = detail::TaskShared<T>;
+
+    struct PromiseBase {
+        std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        void unhandled_exception() { shared->error = std::current_exception(); }
+    };
+    struct ValuePromise : PromiseBase {
+        template <class U>
+        void return_value(U&& v) {
+            this->shared->value = std::forward<U>(v);
+        }
+    };
+    struct VoidPromise : PromiseBase {
+        void return_void() { this->shared->value = detail::Unit{}; }
+    };
+
+    struct promise_type : std::conditional_t<std::is_void_v<T>, VoidPromise, ValuePromise> {
+        Task get_return_object() { return Task(this->shared); }
+        struct Final {
+            bool await_ready() noexcept { return false; }
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                auto shared = h.promise().shared;
+                h.destroy();
+                shared->Complete();
+            }
+            void await_resume() noexcept {}
+        };
+        Final final_suspend() noexcept { return {}; }
+    };
+
+    Task() = default;
+    explicit Task(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+    bool Valid() const { return static_cast<bool>(shared_); }
+    bool IsCompleted() const { return shared_ && shared_->done; }
+    bool IsFaulted() const { return shared_ && shared_->error; }
+
+    template <class U = T>
+        requires(!std::is_void_v<U>)
+    const U& Result() const {
+        if (shared_->error) std::rethrow_exception(shared_->error);
+        return *shared_->value;
+    }
+
+    // Runs `fn` when the task completes (at once when it already has). Errors are logged.
+    template <class F>
+    void Then(F fn) const {
+        auto shared = shared_;
+        auto run = [shared, fn = std::move(fn)]() mutable {
+            if (shared->error) {
+                detail::ReportTaskError(shared->error);
+                return;
+            }
+            if constexpr (std::is_void_v<T>) fn();
+            else fn(*shared->value);
+        };
+        if (shared_->done) run();
+        else shared_->continuations.push_back(std::move(run));
+    }
+
+    bool await_ready() const noexcept { return shared_->done; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        if constexpr (std::is_same_v<P, Routine::promise_type>) {
+            RoutineState& state = *h.promise().state;
+            detail::BeginRoutineWait(state, h, MakeWait(WaitKind::External));
+            std::weak_ptr<RoutineState> weak = state.weak_from_this();
+            shared_->continuations.push_back([weak] {
+                if (auto s = weak.lock()) s->wait.kind = WaitKind::Ready;
+            });
+        } else {
+            shared_->continuations.push_back([h] { h.resume(); });
+        }
+    }
+    decltype(auto) await_resume() const {
+        if (shared_->error) std::rethrow_exception(shared_->error);
+        if constexpr (!std::is_void_v<T>) return T(*shared_->value);
+    }
+
+private:
+    std::shared_ptr<Shared> shared_;
+};
+
+template <class T>
+Task<T> TaskSource<T>::GetTask() const {
+    return Task<T>(shared_);
+}
+
+// A task that has already completed.
+template <class T>
+Task<T> CompletedTask(T value) {
+    TaskSource<T> source;
+    source.SetResult(std::move(value));
+    return source.GetTask();
+}
+inline Task<void> CompletedTask() {
+    TaskSource<void> source;
+    source.SetResult();
+    return source.GetTask();
+}
+
+}  // namespace Engine
