@@ -1,27 +1,34 @@
-// The app's entry point. Until the app has screens it runs headless: it starts the player,
-// logs its start-up, runs a number of frames and quits.
-#include <cstdlib>
+// The app's entry point: starts the player and shows it through a front end, a desktop window
+// when a display exists, else headless (PNG screenshots, replay scripts), until it quits.
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Player.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/frontend/FrontEnd.hpp"
+#include "engine/frontend/FrontEndOptions.hpp"
 
 int main(int argc, char** argv) {
-    int frames = 120;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (arg == "--help") {
-            std::cout << "usage: orvalis [--frames N]\n";
+    // Front-end options (window or headless, sizes, frames, screenshots, script) are taken
+    // first; what is left belongs to the app.
+    auto frontEnd = Engine::FrontEndOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!frontEnd.Ok()) {
+        std::cerr << "orvalis: " << frontEnd.error << "\n";
+        return 2;
+    }
+    for (const std::string& arg : frontEnd.rest) {
+        if (arg == "--help") {
+            std::cout << "usage: orvalis [options]\n" << Engine::FrontEndOptions::Usage();
             return 0;
         }
     }
+
     Engine::Player player;
-    Engine::Log::Info("Orvalis starting (headless)");
-    for (int i = 0; i < frames && !player.QuitRequested(); ++i) player.Frame(1.0 / 60.0);
+    Engine::Log::Info("Orvalis starting");
+    int exitCode = Engine::RunFrontEnd(player, frontEnd.options);
     Engine::Log::Info("Orvalis ran " + std::to_string(Engine::Time::FrameCount()) + " frames; quitting");
     player.Shutdown();
-    return 0;
+    return exitCode;
 }

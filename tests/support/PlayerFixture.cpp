@@ -5,6 +5,7 @@
 
 #include "engine/core/Paths.hpp"
 #include "engine/core/Prefs.hpp"
+#include "engine/device/ExternalOpener.hpp"
 
 namespace Testing {
 
@@ -29,6 +30,8 @@ PlayerFixture::PlayerFixture() {
     Engine::Prefs::Reload();
     player = std::make_unique<Engine::Player>();
     driver = std::make_unique<Engine::TestDriver>(*player);
+    // Tests never start programs on the desktop they run on.
+    Engine::ExternalOpener::SetDisplay(false);
 }
 
 PlayerFixture::~PlayerFixture() {

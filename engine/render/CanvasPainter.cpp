@@ -1,0 +1,471 @@
+#include "engine/render/CanvasPainter.hpp"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/image/Sprite.hpp"
+#include "engine/image/Texture.hpp"
+#include "engine/render/SurfaceCache.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RawImage.hpp"
+#include "engine/ui/RectMask2D.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UIGradient.hpp"
+
+namespace Engine {
+
+namespace {
+
+// Largest offscreen layer a gradient over a picture is painted in, per side.
+constexpr int MAX_LAYER_SIDE = 4096;
+
+cairo_matrix_t ToCairo(const Affine& a) { return cairo_matrix_t{a.xx, a.yx, a.xy, a.yy, a.x0, a.y0}; }
+
+// Device space from the item frame of `rect` (origin at its top-left corner, y down).
+Affine ItemTransform(const RectTransform::Matrix& m, const Rect& rect, Vector2 screenSize, Vector2 scale) {
+    Affine t;
+    t.xx = scale.x * m.a;
+    t.xy = -scale.x * m.c;
+    t.x0 = scale.x * (m.a * rect.x + m.c * rect.YMax() + m.tx);
+    t.yx = -scale.y * m.b;
+    t.yy = scale.y * m.d;
+    t.y0 = scale.y * (screenSize.y - (m.b * rect.x + m.d * rect.YMax() + m.ty));
+    return t;
+}
+
+// Enabled groups with a visible effect (alpha below one) at `object`, outermost first.
+std::vector<const CanvasGroup*> FadingGroups(const SceneObject* object, bool& invisible) {
+    std::vector<const CanvasGroup*> chain;
+    invisible = false;
+    for (const SceneObject* o = object; o; o = o->Parent()) {
+        bool stop = false;
+        for (CanvasGroup* group : o->GetComponents<CanvasGroup>()) {
+            if (!group->Enabled()) continue;
+            if (group->Alpha() <= 0) invisible = true;
+            if (group->Alpha() < 1) chain.push_back(group);
+            if (group->IgnoreParentGroups()) stop = true;
+        }
+        if (stop) break;
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+DrawOp::ImageType ToOpType(Image::Type type) {
+    switch (type) {
+        case Image::Type::Sliced: return DrawOp::ImageType::Sliced;
+        case Image::Type::Tiled: return DrawOp::ImageType::Tiled;
+        case Image::Type::Filled: return DrawOp::ImageType::Filled;
+        default: return DrawOp::ImageType::Simple;
+    }
+}
+
+DrawOp::FillMethod ToOpFill(Image::FillMethod method) {
+    switch (method) {
+        case Image::FillMethod::Horizontal: return DrawOp::FillMethod::Horizontal;
+        case Image::FillMethod::Vertical: return DrawOp::FillMethod::Vertical;
+        case Image::FillMethod::Radial90: return DrawOp::FillMethod::Radial90;
+        case Image::FillMethod::Radial180: return DrawOp::FillMethod::Radial180;
+        default: return DrawOp::FillMethod::Radial360;
+    }
+}
+
+// The texture part in surface pixels (rows top-down) of a rectangle given in texture pixels (y up).
+Rect TopDown(const Rect& r, int textureHeight) { return {r.x, textureHeight - r.YMax(), r.width, r.height}; }
+
+bool IsWhite(const Color& c) { return c.r >= 1 && c.g >= 1 && c.b >= 1 && c.a >= 1; }
+
+void SetItemMatrix(cairo_t* cr, const DrawOp& op) {
+    cairo_matrix_t m = ToCairo(op.transform);
+    cairo_set_matrix(cr, &m);
+}
+
+void ApplyClip(cairo_t* cr, const DrawOp& op) {
+    if (!op.clipped) return;
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, op.clip.x, op.clip.y, op.clip.width, op.clip.height);
+    cairo_clip(cr);
+}
+
+// The part of the item a filled image shows, as a clip path in the item frame.
+void ApplyFillClip(cairo_t* cr, const DrawOp& op) {
+    if (op.imageType != DrawOp::ImageType::Filled || op.fillAmount >= 1) return;
+    double w = op.size.x, h = op.size.y, amount = std::max(0.f, op.fillAmount);
+    double radius = std::hypot(w, h) * 1.5;
+    int origin = op.fillOrigin;
+    auto pie = [&](double cx, double cy, double start, double sweep, bool clockwise) {
+        cairo_move_to(cr, cx, cy);
+        if (clockwise) cairo_arc(cr, cx, cy, radius, start, start + sweep);
+        else cairo_arc_negative(cr, cx, cy, radius, start, start - sweep);
+        cairo_close_path(cr);
+    };
+    switch (op.fillMethod) {
+        case DrawOp::FillMethod::Horizontal:
+            if (origin == 1) cairo_rectangle(cr, w * (1 - amount), 0, w * amount, h);
+            else cairo_rectangle(cr, 0, 0, w * amount, h);
+            break;
+        case DrawOp::FillMethod::Vertical:
+            if (origin == 1) cairo_rectangle(cr, 0, 0, w, h * amount);
+            else cairo_rectangle(cr, 0, h * (1 - amount), w, h * amount);
+            break;
+        case DrawOp::FillMethod::Radial90: {
+            // Corners bottom-left, top-left, top-right, bottom-right; angles in the y-down frame.
+            const double cx[4] = {0, 0, w, w}, cy[4] = {h, 0, 0, h};
+            const double cwStart[4] = {-M_PI / 2, 0, M_PI / 2, M_PI};
+            int i = std::clamp(origin, 0, 3);
+            double start = op.fillClockwise ? cwStart[i] : cwStart[i] + M_PI / 2;
+            pie(cx[i], cy[i], start, M_PI / 2 * amount, op.fillClockwise);
+            break;
+        }
+        case DrawOp::FillMethod::Radial180: {
+            // Edges bottom, left, top, right.
+            const double cx[4] = {w / 2, 0, w / 2, w}, cy[4] = {h, h / 2, 0, h / 2};
+            const double cwStart[4] = {M_PI, -M_PI / 2, 0, M_PI / 2};
+            int i = std::clamp(origin, 0, 3);
+            double start = op.fillClockwise ? cwStart[i] : cwStart[i] + M_PI;
+            pie(cx[i], cy[i], start, M_PI * amount, op.fillClockwise);
+            break;
+        }
+        case DrawOp::FillMethod::Radial360: {
+            // Origins bottom, right, top, left.
+            const double startAngle[4] = {M_PI / 2, 0, -M_PI / 2, M_PI};
+            pie(w / 2, h / 2, startAngle[std::clamp(origin, 0, 3)], 2 * M_PI * amount, op.fillClockwise);
+            break;
+        }
+    }
+    cairo_clip(cr);
+}
+
+cairo_pattern_t* GradientPattern(const DrawOp& op) {
+    cairo_pattern_t* mesh = cairo_pattern_create_mesh();
+    cairo_mesh_pattern_begin_patch(mesh);
+    cairo_mesh_pattern_move_to(mesh, 0, 0);
+    cairo_mesh_pattern_line_to(mesh, op.size.x, 0);
+    cairo_mesh_pattern_line_to(mesh, op.size.x, op.size.y);
+    cairo_mesh_pattern_line_to(mesh, 0, op.size.y);
+    for (unsigned i = 0; i < 4; ++i) {
+        const Color& c = op.corners[i];
+        cairo_mesh_pattern_set_corner_color_rgba(mesh, i, c.r, c.g, c.b, c.a);
+    }
+    cairo_mesh_pattern_end_patch(mesh);
+    return mesh;
+}
+
+void SetTint(cairo_t* cr, const DrawOp& op) {
+    if (op.gradient) {
+        cairo_pattern_t* mesh = GradientPattern(op);
+        cairo_set_source(cr, mesh);
+        cairo_pattern_destroy(mesh);
+    } else {
+        cairo_set_source_rgba(cr, op.color.r, op.color.g, op.color.b, op.color.a);
+    }
+}
+
+// Paints `surface` (its part `source`, in surface pixels) into the item-frame rectangle `dest`.
+void PaintPart(cairo_t* cr, cairo_surface_t* surface, const Rect& source, const Rect& dest, bool snap = false) {
+    if (dest.width <= 0 || dest.height <= 0 || source.width <= 0 || source.height <= 0) return;
+    // Sampling stops at the part's edges (padding repeats them) instead of blending in the
+    // neighbouring pixels of the texture.
+    int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
+    double x0 = std::clamp(std::floor(double(source.x)), 0.0, double(sw));
+    double y0 = std::clamp(std::floor(double(source.y)), 0.0, double(sh));
+    double x1 = std::clamp(std::ceil(double(source.XMax())), x0, double(sw));
+    double y1 = std::clamp(std::ceil(double(source.YMax())), y0, double(sh));
+    if (x1 <= x0 || y1 <= y0) return;
+    bool whole = x0 == 0 && y0 == 0 && x1 == sw && y1 == sh;
+    cairo_surface_t* part = whole ? cairo_surface_reference(surface)
+                                  : cairo_surface_create_for_rectangle(surface, x0, y0, x1 - x0, y1 - y0);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+    cairo_surface_destroy(part);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, source.width / dest.width, 0, 0, source.height / dest.height,
+                      source.x - x0 - dest.x * source.width / dest.width,
+                      source.y - y0 - dest.y * source.height / dest.height);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_set_source(cr, pattern);
+    if (snap) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_rectangle(cr, dest.x, dest.y, dest.width, dest.height);
+    cairo_fill(cr);
+    if (snap) cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_pattern_destroy(pattern);
+}
+
+// The picture of an image or raw image, untinted unless `tint` is given, in the item frame.
+void PaintPicture(cairo_t* cr, const DrawOp& op, SurfaceCache& cache, const Color* tint) {
+    cairo_surface_t* surface = nullptr;
+    Rect source = op.source;
+    if (tint && !IsWhite(*tint)) {
+        surface = cache.GetTinted(op.texture, op.source, Color32::From(*tint));
+        source = {op.source.x - std::floor(op.source.x), op.source.y - std::floor(op.source.y), op.source.width,
+                  op.source.height};
+    } else {
+        surface = cache.Get(op.texture);
+    }
+    if (!surface) return;
+    float w = op.size.x, h = op.size.y;
+    switch (op.imageType) {
+        case DrawOp::ImageType::Sliced: {
+            float l = op.borderUnits[0], b = op.borderUnits[1], r = op.borderUnits[2], t = op.borderUnits[3];
+            // Borders wider than the rectangle shrink together, as the engine draws them.
+            if (l + r > w && l + r > 0) {
+                float k = w / (l + r);
+                l *= k;
+                r *= k;
+            }
+            if (t + b > h && t + b > 0) {
+                float k = h / (t + b);
+                t *= k;
+                b *= k;
+            }
+            float pl = op.borderPixels[0], pb = op.borderPixels[1], pr = op.borderPixels[2], pt = op.borderPixels[3];
+            const float dx[4] = {0, l, w - r, w}, dy[4] = {0, t, h - b, h};
+            const float sx[4] = {source.x, source.x + pl, source.XMax() - pr, source.XMax()};
+            const float sy[4] = {source.y, source.y + pt, source.YMax() - pb, source.YMax()};
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 3; ++col)
+                    PaintPart(cr, surface, {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]},
+                              {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]}, true);
+            break;
+        }
+        case DrawOp::ImageType::Tiled: {
+            // One tile is the sprite's size in canvas units (borderUnits carry none here).
+            float tileW = op.borderUnits[0] > 0 ? op.borderUnits[0] : w;
+            float tileH = op.borderUnits[1] > 0 ? op.borderUnits[1] : h;
+            cairo_surface_t* tile = cache.GetTinted(op.texture, op.source,
+                                                    tint ? Color32::From(*tint) : Color32(255, 255, 255, 255));
+            if (!tile) return;
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+            cairo_matrix_t m;
+            cairo_matrix_init_scale(&m, op.source.width / tileW, op.source.height / tileH);
+            cairo_pattern_set_matrix(pattern, &m);
+            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+            cairo_set_source(cr, pattern);
+            cairo_rectangle(cr, 0, 0, w, h);
+            cairo_fill(cr);
+            cairo_pattern_destroy(pattern);
+            break;
+        }
+        default:
+            PaintPart(cr, surface, source, {0, 0, w, h});
+            break;
+    }
+}
+
+// A picture under a gradient: painted untinted into a layer, multiplied there pixel by pixel by
+// the corner colours' blend, and the layer painted in place.
+void PaintPictureWithGradient(cairo_t* cr, const DrawOp& op, SurfaceCache& cache) {
+    const Affine& t = op.transform;
+    double scale = std::sqrt(std::fabs(t.xx * t.yy - t.xy * t.yx));
+    if (!(scale > 0)) return;
+    int lw = std::clamp(static_cast<int>(std::ceil(op.size.x * scale)), 1, MAX_LAYER_SIDE);
+    int lh = std::clamp(static_cast<int>(std::ceil(op.size.y * scale)), 1, MAX_LAYER_SIDE);
+    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, lw, lh);
+    if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(layer);
+        return;
+    }
+    cairo_t* lcr = cairo_create(layer);
+    cairo_scale(lcr, lw / op.size.x, lh / op.size.y);
+    PaintPicture(lcr, op, cache, nullptr);
+    cairo_destroy(lcr);
+    cairo_surface_flush(layer);
+    unsigned char* data = cairo_image_surface_get_data(layer);
+    int stride = cairo_image_surface_get_stride(layer);
+    const Color* c = op.corners;  // top-left, top-right, bottom-right, bottom-left
+    for (int y = 0; y < lh; ++y) {
+        float v = (y + 0.5f) / lh;
+        Color left = Color::Lerp(c[0], c[3], v), right = Color::Lerp(c[1], c[2], v);
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < lw; ++x) {
+            Color k = Color::Lerp(left, right, (x + 0.5f) / lw);
+            std::uint32_t p = row[x];
+            float a = (p >> 24) / 255.f * k.a;
+            float r = ((p >> 16) & 255) / 255.f * k.r * k.a;
+            float g = ((p >> 8) & 255) / 255.f * k.g * k.a;
+            float b = (p & 255) / 255.f * k.b * k.a;
+            auto to8 = [](float f) { return static_cast<std::uint32_t>(std::lround(std::clamp(f, 0.f, 1.f) * 255)); };
+            row[x] = (to8(a) << 24) | (to8(r) << 16) | (to8(g) << 8) | to8(b);
+        }
+    }
+    cairo_surface_mark_dirty(layer);
+    PaintPart(cr, layer, {0, 0, static_cast<float>(lw), static_cast<float>(lh)}, {0, 0, op.size.x, op.size.y});
+    cairo_surface_destroy(layer);
+}
+
+void PaintText(cairo_t* cr, const DrawOp& op) {
+    if (!op.text) return;
+    const TextLayout& layout = op.text->Layout();
+    PangoLayout* native = layout.Native();
+    if (!native) return;
+    if (op.textClipped) {
+        // Lines past the rectangle's height are cut; the width may overflow.
+        cairo_rectangle(cr, -1e6, 0, 2e6, op.size.y);
+        cairo_clip(cr);
+    }
+    // Runs with colours of their own do not take the source's alpha: fade them as a layer.
+    bool layered = !op.gradient && op.color.a < 1;
+    if (layered) {
+        cairo_push_group(cr);
+        cairo_set_source_rgb(cr, op.color.r, op.color.g, op.color.b);
+    } else {
+        SetTint(cr, op);
+    }
+    cairo_translate(cr, op.textOrigin.x, op.textOrigin.y);
+    cairo_move_to(cr, 0, 0);
+    pango_cairo_show_layout(cr, native);
+    if (layered) {
+        cairo_pop_group_to_source(cr);
+        cairo_identity_matrix(cr);
+        cairo_paint_with_alpha(cr, op.color.a);
+    }
+}
+
+}  // namespace
+
+void CanvasPainter::Collect(DrawList& list, Vector2 screenSize, Vector2 deviceSize) {
+    if (screenSize.x <= 0 || screenSize.y <= 0) return;
+    Vector2 scale{deviceSize.x / screenSize.x, deviceSize.y / screenSize.y};
+    for (Canvas* canvas : Canvas::SortingCanvasesInDrawOrder()) {
+        std::vector<const CanvasGroup*> open;
+        for (Graphic* graphic : canvas->GraphicsInDrawOrder()) {
+            if (!graphic->IsDrawn()) continue;
+            bool invisible = false;
+            std::vector<const CanvasGroup*> chain = FadingGroups(graphic->Object(), invisible);
+            if (invisible) continue;
+            // Close the layers this graphic is not in, open the ones it is in.
+            std::size_t common = 0;
+            while (common < open.size() && common < chain.size() && open[common] == chain[common]) ++common;
+            while (open.size() > common) {
+                list.Add(DrawOp::Kind::EndGroup).alpha = open.back()->Alpha();
+                open.pop_back();
+            }
+            for (std::size_t i = common; i < chain.size(); ++i) {
+                list.Add(DrawOp::Kind::BeginGroup).alpha = chain[i]->Alpha();
+                open.push_back(chain[i]);
+            }
+            AddGraphic(list, *graphic, screenSize, scale);
+        }
+        while (!open.empty()) {
+            list.Add(DrawOp::Kind::EndGroup).alpha = open.back()->Alpha();
+            open.pop_back();
+        }
+    }
+}
+
+void CanvasPainter::AddGraphic(DrawList& list, Graphic& graphic, Vector2 screenSize, Vector2 scale) {
+    RectTransform* rectTransform = graphic.GetRectTransform();
+    if (!rectTransform) return;
+    Color tint = graphic.GetColor() * graphic.RendererColor();
+    if (tint.a <= 0) return;
+
+    auto* image = dynamic_cast<Image*>(&graphic);
+    auto* raw = dynamic_cast<RawImage*>(&graphic);
+    auto* text = dynamic_cast<Text*>(&graphic);
+    if (!image && !raw && !text) return;  // a graphic kind this renderer does not know
+
+    Rect rect = image ? image->DrawRect() : rectTransform->GetRect();
+    if (rect.width <= 0 || rect.height <= 0) return;
+
+    DrawOp::Kind kind = text ? DrawOp::Kind::Text
+                        : raw ? (raw->GetTexture() ? DrawOp::Kind::RawImage : DrawOp::Kind::Rect)
+                              : (image->GetSprite() && image->GetSprite()->GetTexture() ? DrawOp::Kind::Image
+                                                                                        : DrawOp::Kind::Rect);
+    if (text && text->PlainText().empty()) return;
+    if (image && image->GetType() == Image::Type::Filled && image->FillAmount() <= 0) return;
+
+    DrawOp& op = list.Add(kind);
+    op.transform = ItemTransform(rectTransform->LocalToWorld(), rect, screenSize, scale);
+    op.size = rect.Size();
+    op.color = tint;
+    if (auto clip = RectMask2D::ClipRectFor(graphic.Object())) {
+        op.clipped = true;
+        op.clip = {clip->x * scale.x, (screenSize.y - clip->YMax()) * scale.y, clip->width * scale.x,
+                   clip->height * scale.y};
+    }
+    if (auto* gradient = graphic.GetComponent<UIGradient>(); gradient && gradient->Enabled()) {
+        op.gradient = true;
+        const Vector2 corners[4] = {{rect.x, rect.YMax()}, {rect.XMax(), rect.YMax()}, {rect.XMax(), rect.y},
+                                    {rect.x, rect.y}};
+        for (int i = 0; i < 4; ++i) op.corners[i] = tint * gradient->ColorAt(rect, corners[i]);
+    }
+
+    if (image) {
+        op.imageType = ToOpType(image->GetType());
+        op.fillMethod = ToOpFill(image->GetFillMethod());
+        op.fillAmount = image->FillAmount();
+        op.fillOrigin = image->FillOrigin();
+        op.fillClockwise = image->FillClockwise();
+        if (kind == DrawOp::Kind::Image) {
+            const Sprite& sprite = *image->GetSprite();
+            op.texture = sprite.GetTexture();
+            op.textureVersion = op.texture->Version();
+            op.source = TopDown(sprite.GetRect(), op.texture->Height());
+            float unitsPerPixel = sprite.PixelsPerUnit() > 0 ? 100.f / sprite.PixelsPerUnit() : 1.f;
+            if (op.imageType == DrawOp::ImageType::Sliced) {
+                Image::Border b = image->GetBorder();
+                const float px[4] = {b.left, b.bottom, b.right, b.top};
+                for (int i = 0; i < 4; ++i) {
+                    op.borderPixels[i] = std::max(0.f, px[i]);
+                    op.borderUnits[i] = op.borderPixels[i] * unitsPerPixel;
+                }
+            } else if (op.imageType == DrawOp::ImageType::Tiled) {
+                op.borderUnits[0] = sprite.GetRect().width * unitsPerPixel;
+                op.borderUnits[1] = sprite.GetRect().height * unitsPerPixel;
+            }
+        }
+    } else if (raw && kind == DrawOp::Kind::RawImage) {
+        op.texture = raw->GetTexture();
+        op.textureVersion = op.texture->Version();
+        Rect uv = raw->UvRect();
+        float tw = static_cast<float>(op.texture->Width()), th = static_cast<float>(op.texture->Height());
+        op.source = {uv.x * tw, th - uv.YMax() * th, uv.width * tw, uv.height * th};
+    } else if (text) {
+        op.text = text;
+        const TextSettings& s = text->Settings();
+        op.textKey = text->GetText();
+        op.textKey += '\0';
+        op.textKey += s.fontFamily + '|' + std::to_string(s.fontSize) + '|' + std::to_string(int(s.fontStyle)) + '|' +
+                      std::to_string(int(s.alignment)) + '|' + std::to_string(s.lineSpacing) + '|' +
+                      std::to_string(text->SupportRichText()) + std::to_string(int(text->HorizontalOverflow()));
+        Vector2 origin = text->LayoutOrigin();
+        op.textOrigin = {origin.x - rect.x, rect.YMax() - origin.y};
+        op.textClipped = text->VerticalOverflow() == Text::VerticalWrapMode::Truncate;
+    }
+}
+
+void CanvasPainter::Paint(cairo_t* cr, const DrawOp& op, SurfaceCache& cache) {
+    cairo_save(cr);
+    ApplyClip(cr, op);
+    SetItemMatrix(cr, op);
+    ApplyFillClip(cr, op);
+    switch (op.kind) {
+        case DrawOp::Kind::Rect:
+            SetTint(cr, op);
+            cairo_rectangle(cr, 0, 0, op.size.x, op.size.y);
+            cairo_fill(cr);
+            break;
+        case DrawOp::Kind::Image:
+        case DrawOp::Kind::RawImage:
+            if (op.gradient) PaintPictureWithGradient(cr, op, cache);
+            else PaintPicture(cr, op, cache, &op.color);
+            break;
+        case DrawOp::Kind::Text:
+            PaintText(cr, op);
+            break;
+        default:
+            break;
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace Engine

@@ -1,0 +1,97 @@
+#include "engine/render/DrawList.hpp"
+
+#include <cstring>
+#include <type_traits>
+
+namespace Engine {
+
+namespace {
+
+// FNV-1a over the bytes of each field.
+class Hasher {
+public:
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash_ ^= p[i];
+            hash_ *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Value(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Bytes(&value, sizeof(T));
+    }
+    void Float(float v) { Value(v == 0 ? 0.f : v); }  // -0 and 0 look the same
+    void Double(double v) { Value(v == 0 ? 0.0 : v); }
+    void Vec(Vector2 v) {
+        Float(v.x);
+        Float(v.y);
+    }
+    void Col(const Color& c) {
+        Float(c.r);
+        Float(c.g);
+        Float(c.b);
+        Float(c.a);
+    }
+    void String(const std::string& s) {
+        Value(s.size());
+        Bytes(s.data(), s.size());
+    }
+    std::uint64_t Result() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 1469598103934665603ull;
+};
+
+}  // namespace
+
+DrawOp& DrawList::Add(DrawOp::Kind kind) {
+    ops_.emplace_back();
+    ops_.back().kind = kind;
+    return ops_.back();
+}
+
+std::uint64_t DrawList::Hash() const {
+    Hasher h;
+    h.Value(ops_.size());
+    for (const DrawOp& op : ops_) {
+        h.Value(op.kind);
+        const Affine& t = op.transform;
+        for (double v : {t.xx, t.yx, t.xy, t.yy, t.x0, t.y0}) h.Double(v);
+        h.Vec(op.size);
+        h.Value(op.clipped);
+        if (op.clipped) {
+            h.Vec(op.clip.Min());
+            h.Vec(op.clip.Size());
+        }
+        h.Col(op.color);
+        h.Value(op.gradient);
+        if (op.gradient)
+            for (const Color& c : op.corners) h.Col(c);
+        h.Value(op.texture.get());
+        h.Value(op.textureVersion);
+        h.Vec(op.source.Min());
+        h.Vec(op.source.Size());
+        h.Value(op.imageType);
+        for (float v : op.borderPixels) h.Float(v);
+        for (float v : op.borderUnits) h.Float(v);
+        h.Value(op.fillMethod);
+        h.Float(op.fillAmount);
+        h.Value(op.fillOrigin);
+        h.Value(op.fillClockwise);
+        h.Value(op.text);
+        h.String(op.textKey);
+        h.Vec(op.textOrigin);
+        h.Value(op.textClipped);
+        h.Float(op.alpha);
+        h.Value(op.points.size());
+        for (Vector2 p : op.points) h.Vec(p);
+        h.Value(op.texturePoints.size());
+        for (Vector2 p : op.texturePoints) h.Vec(p);
+        h.Float(op.shade);
+    }
+    return h.Result();
+}
+
+}  // namespace Engine

@@ -1,0 +1,153 @@
+#include "engine/render/Renderer.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "engine/core/AtomicFile.hpp"
+#include "engine/image/Texture2D.hpp"
+#include "engine/render/CanvasPainter.hpp"
+#include "engine/render/MeshPainter.hpp"
+#include "engine/ui/UISpace.hpp"
+#include "engine/ui/layout/LayoutRebuilder.hpp"
+
+namespace Engine {
+
+namespace {
+
+cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+Renderer::Renderer(int width, int height) { Resize(width, height); }
+
+Renderer::~Renderer() {
+    cache_.Clear();
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+void Renderer::Resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (surface_ && width == width_ && height == height_) return;
+    if (surface_) cairo_surface_destroy(surface_);
+    width_ = width;
+    height_ = height;
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    valid_ = false;
+}
+
+void Renderer::SetClearColor(Color color) {
+    if (color == clearColor_) return;
+    clearColor_ = color;
+    valid_ = false;
+}
+
+bool Renderer::Render(bool force) {
+    // Layout first, so that the picture shows this frame's rectangles.
+    LayoutRebuilder::RebuildPending();
+    Vector2 screen = UISpace::ScreenSize();
+    Vector2 device{static_cast<float>(width_), static_cast<float>(height_)};
+    list_.Clear();
+    MeshPainter::Collect(list_, screen, device);
+    CanvasPainter::Collect(list_, screen, device);
+    std::uint64_t hash = list_.Hash();
+    // A texture freed and another made at its address must not look like the same picture.
+    for (const DrawOp& op : list_.Ops()) {
+        if (!op.texture) continue;
+        auto& [owner, serial] = textureSerials_[op.texture.get()];
+        if (owner.lock() != op.texture) {
+            owner = op.texture;
+            serial = ++nextTextureSerial_;
+        }
+        hash = (hash ^ serial) * 1099511628211ull;
+    }
+    std::erase_if(textureSerials_, [](const auto& entry) { return entry.second.first.expired(); });
+    if (valid_ && hash == lastHash_ && !force) return false;
+    Paint();
+    lastHash_ = hash;
+    valid_ = true;
+    ++framesDrawn_;
+    return true;
+}
+
+void Renderer::Paint() {
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    int depth = 0;
+    for (const DrawOp& op : list_.Ops()) {
+        switch (op.kind) {
+            case DrawOp::Kind::BeginGroup:
+                cairo_push_group(cr);
+                ++depth;
+                break;
+            case DrawOp::Kind::EndGroup:
+                if (depth == 0) break;
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, op.alpha);
+                --depth;
+                break;
+            case DrawOp::Kind::Face:
+                MeshPainter::Paint(cr, op, cache_);
+                break;
+            default:
+                CanvasPainter::Paint(cr, op, cache_);
+                break;
+        }
+    }
+    while (depth-- > 0) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+    cache_.EndFrame();
+}
+
+const unsigned char* Renderer::Pixels() const { return cairo_image_surface_get_data(surface_); }
+
+int Renderer::Stride() const { return cairo_image_surface_get_stride(surface_); }
+
+std::shared_ptr<Texture2D> Renderer::RenderToTexture() {
+    Render();
+    auto texture = std::make_shared<Texture2D>(width_, height_);
+    std::vector<Color32> pixels(static_cast<std::size_t>(width_) * height_);
+    const unsigned char* data = Pixels();
+    int stride = Stride();
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        Color32* out = &pixels[static_cast<std::size_t>(height_ - 1 - y) * width_];
+        for (int x = 0; x < width_; ++x) {
+            std::uint32_t p = row[x];
+            unsigned a = p >> 24;
+            auto un = [a](unsigned c) { return static_cast<std::uint8_t>(a ? std::min(255u, (c * 255 + a / 2) / a) : 0); };
+            out[x] = Color32(un((p >> 16) & 255), un((p >> 8) & 255), un(p & 255), static_cast<std::uint8_t>(a));
+        }
+    }
+    texture->SetPixels32(pixels);
+    texture->Apply();
+    return texture;
+}
+
+bool Renderer::SavePNG(const std::filesystem::path& path, std::string* error) {
+    Render();
+    std::string bytes;
+    cairo_status_t status = cairo_surface_write_to_png_stream(surface_, AppendToString, &bytes);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        if (error) *error = std::string("PNG encoding failed: ") + cairo_status_to_string(status);
+        return false;
+    }
+    if (auto failure = AtomicFile::Write(path, bytes)) {
+        if (error) *error = *failure;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "engine/core/AtomicFile.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Paths.hpp"
+#include "engine/settings/SettingsStore.hpp"
+#include "support/PlayerFixture.hpp"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace Orvalis::User {
+
+enum class FontSizeGroup { Small = 0, Medium = 1, Large = 2 };
+
+struct SearchFilter {
+    int Id = 0;
+    bool Shown = true;
+    static constexpr auto JsonFields() {
+        return std::tuple{Field("Id", &SearchFilter::Id), Field("Shown", &SearchFilter::Shown)};
+    }
+    bool operator==(const SearchFilter&) const = default;
+};
+
+struct Tag {
+    std::string Name;
+    int Quantity = 1;
+    static constexpr auto JsonFields() { return std::tuple{Field("Name", &Tag::Name), Field("Quantity", &Tag::Quantity)}; }
+    bool operator==(const Tag&) const = default;
+};
+
+struct TagCollection {
+    std::string Id;
+    std::string Name;
+    std::vector<Tag> Tags;
+    std::optional<DateTime> Created;
+    Decimal Limit;
+    static constexpr auto JsonFields() {
+        return std::tuple{Field("Id", &TagCollection::Id), Field("Name", &TagCollection::Name),
+                          Field("Tags", &TagCollection::Tags), Field("Created", &TagCollection::Created),
+                          Field("Limit", &TagCollection::Limit)};
+    }
+    bool operator==(const TagCollection&) const = default;
+};
+
+struct MapLocation {
+    std::string Title;
+    Vector2 Position;
+    static constexpr auto JsonFields() {
+        return std::tuple{Field("Title", &MapLocation::Title), Field("Position", &MapLocation::Position)};
+    }
+    bool operator==(const MapLocation&) const = default;
+};
+
+}  // namespace Orvalis::User
+
+namespace {
+
+using namespace Orvalis::User;
+
+struct VectorLess {
+    bool operator()(Vector2 a, Vector2 b) const { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+};
+using LocationMap = std::map<Vector2, MapLocation, VectorLess>;
+
+std::string ReadFile(const fs::path& path) { return AtomicFile::Read(path).value_or(""); }
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    SettingsStoreTest() { Log::SetEcho(false); }
+    fs::path File() const { return temp.Path() / "UserPrefs.orvalis"; }
+    SettingsStore Store() const { return SettingsStore("UserPrefs.orvalis", temp.Path()); }
+
+    Testing::TempFolder temp;
+    LogCapture log;
+};
+
+template <class T>
+T LoadOk(SettingsStore& store, const std::string& key, T fallback = T{}) {
+    auto r = store.Load<T>(key, fallback);
+    EXPECT_TRUE(r) << key << ": " << r.Error();
+    return r ? *r : fallback;
+}
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, EveryValueKindRoundTripsThroughTheFile) {
+    std::vector<std::string> favourites = {"a1", "b\"2\"", "Šipak\n"};
+    std::vector<int> ids = {3, -1, 2147483647};
+    std::map<int, SearchFilter> filters = {{1, {1, true}}, {12, {12, false}}};
+    std::map<std::string, TagCollection> lists;
+    lists["default"] = {"default", "Kupovna lista", {{"Kruh", 1}, {"Mlijeko", 2}}, DateTime(2024, 5, 6, 7, 8, 9), *Decimal::Parse("250.50")};
+    LocationMap locations;
+    locations[Vector2(15.982f, 45.815f)] = {"Dom", Vector2(15.982f, 45.815f)};
+    locations[Vector2(-0.1f, 1e-7f)] = {"Drugo", Vector2(-0.1f, 1e-7f)};
+    std::vector<FontSizeGroup> groups = {FontSizeGroup::Large, FontSizeGroup::Small};
+    {
+        SettingsStore store = Store();
+        ASSERT_FALSE(store.Save("ES3KEY_ORDER_FILTER_TYPE", 42));
+        ASSERT_FALSE(store.Save("ES3KEY_MONTHLY_LIMIT", 0.1f));
+        ASSERT_FALSE(store.Save("TinyFloat", 1.17549435e-38f));
+        ASSERT_FALSE(store.Save("BigFloat", 3.40282347e+38f));
+        ASSERT_FALSE(store.Save("SortBySalePercentage", true));
+        ASSERT_FALSE(store.Save("Version", std::string("1.2.3")));
+        ASSERT_FALSE(store.Save("favorites", favourites));
+        ASSERT_FALSE(store.Save("offerFavorites", ids));
+        ASSERT_FALSE(store.Save("DaySearchFilters", filters));
+        ASSERT_FALSE(store.Save("runningTagCollections", lists));
+        ASSERT_FALSE(store.Save("Map_SavedLocations", locations));
+        ASSERT_FALSE(store.Save("FontSizeGroup", FontSizeGroup::Medium));
+        ASSERT_FALSE(store.Save("SelectedCatalogCategories", groups));
+        ASSERT_FALSE(store.Save("Single", lists["default"]));
+        ASSERT_FALSE(store.Save("Maybe", std::optional<int>()));
+    }
+    SettingsStore fresh = Store();
+    EXPECT_EQ(LoadOk<int>(fresh, "ES3KEY_ORDER_FILTER_TYPE"), 42);
+    EXPECT_EQ(LoadOk<float>(fresh, "ES3KEY_MONTHLY_LIMIT"), 0.1f);
+    EXPECT_EQ(LoadOk<float>(fresh, "TinyFloat"), 1.17549435e-38f);
+    EXPECT_EQ(LoadOk<float>(fresh, "BigFloat"), 3.40282347e+38f);
+    EXPECT_TRUE(LoadOk<bool>(fresh, "SortBySalePercentage"));
+    EXPECT_EQ(LoadOk<std::string>(fresh, "Version"), "1.2.3");
+    EXPECT_EQ(LoadOk<std::vector<std::string>>(fresh, "favorites"), favourites);
+    EXPECT_EQ(LoadOk<std::vector<int>>(fresh, "offerFavorites"), ids);
+    EXPECT_EQ((LoadOk<std::map<int, SearchFilter>>(fresh, "DaySearchFilters")), filters);
+    EXPECT_EQ((LoadOk<std::map<std::string, TagCollection>>(fresh, "runningTagCollections")), lists);
+    EXPECT_EQ(LoadOk<LocationMap>(fresh, "Map_SavedLocations"), locations);
+    EXPECT_EQ(LoadOk<FontSizeGroup>(fresh, "FontSizeGroup"), FontSizeGroup::Medium);
+    EXPECT_EQ(LoadOk<std::vector<FontSizeGroup>>(fresh, "SelectedCatalogCategories"), groups);
+    EXPECT_EQ(LoadOk<TagCollection>(fresh, "Single"), lists["default"]);
+    EXPECT_EQ(LoadOk<std::optional<int>>(fresh, "Maybe", 5), std::nullopt);
+    EXPECT_EQ(LoadOk<int>(fresh, "Map_RadiusIndex", 2), 2) << "absent keys load their default";
+    EXPECT_EQ(fresh.Keys().size(), 15u);
+}
+
+TEST_F(SettingsStoreTest, FileLayout) {
+    SettingsStore store = Store();
+    ASSERT_FALSE(store.Save("Version", std::string("1.0")));
+    ASSERT_FALSE(store.Save("ES3KEY_MONTHLY_LIMIT", 0.1f));
+    ASSERT_FALSE(store.Save("DaySearchFilters", std::map<int, SearchFilter>{{3, {3, false}}}));
+    ASSERT_FALSE(store.Save("Map", LocationMap{{Vector2(1.5f, 2.f), {"A", Vector2(1.5f, 2.f)}}}));
+    ASSERT_FALSE(store.Save("FontSizeGroup", FontSizeGroup::Large));
+    ASSERT_FALSE(store.Save("favorites", std::vector<std::string>{}));
+    EXPECT_EQ(ReadFile(File()),
+              "{\n"
+              "\t\"Version\" : {\n"
+              "\t\t\"__type\" : \"string\",\n"
+              "\t\t\"value\" : \"1.0\"\n"
+              "\t},\n"
+              "\t\"ES3KEY_MONTHLY_LIMIT\" : {\n"
+              "\t\t\"__type\" : \"float\",\n"
+              "\t\t\"value\" : 0.1\n"
+              "\t},\n"
+              "\t\"DaySearchFilters\" : {\n"
+              "\t\t\"__type\" : \"System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib],"
+              "[_Orvalis.User.SearchFilter, Orvalis]],Orvalis\",\n"
+              "\t\t\"value\" : {\n"
+              "\t\t\t3 : {\n"
+              "\t\t\t\t\"Id\" : 3,\n"
+              "\t\t\t\t\"Shown\" : false\n"
+              "\t\t\t}\n"
+              "\t\t}\n"
+              "\t},\n"
+              "\t\"Map\" : {\n"
+              "\t\t\"__type\" : \"System.Collections.Generic.Dictionary`2[[Engine.Vector2, Orvalis],"
+              "[_Orvalis.User.MapLocation, Orvalis]],Orvalis\",\n"
+              "\t\t\"value\" : {\n"
+              "\t\t\t[1.5,2] : {\n"
+              "\t\t\t\t\"Title\" : \"A\",\n"
+              "\t\t\t\t\"Position\" : {\n"
+              "\t\t\t\t\t\"x\" : 1.5,\n"
+              "\t\t\t\t\t\"y\" : 2.0\n"
+              "\t\t\t\t}\n"
+              "\t\t\t}\n"
+              "\t\t}\n"
+              "\t},\n"
+              "\t\"FontSizeGroup\" : {\n"
+              "\t\t\"__type\" : \"_Orvalis.User.FontSizeGroup,Orvalis\",\n"
+              "\t\t\"value\" : 2\n"
+              "\t},\n"
+              "\t\"favorites\" : {\n"
+              "\t\t\"__type\" : \"System.Collections.Generic.List`1[[System.String, mscorlib]],Orvalis\",\n"
+              "\t\t\"value\" : []\n"
+              "\t}\n"
+              "}");
+    EXPECT_EQ((fs::status(File()).permissions() & fs::perms::all), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SettingsStoreTest, ReaderTakesTheAskedTypeWhateverTheFileSays) {
+    WriteFile(File(), R"({
+	"Filters" : { "value" : { "7" : { "id" : 7, "SHOWN" : false, "Extra" : [1, 2,], }, 8: {"Id": 8} }, "__type" : "nonsense" },
+	"Radius" : { "__type" : "string", "value" : 3 },
+	"Price" : { "__type" : "decimal", "value" : 7.53450 },
+	"Name" : { "value" : "\u0160ipak \ud83d\ude00" }
+})");
+    SettingsStore store = Store();
+    auto filters = LoadOk<std::map<int, SearchFilter>>(store, "Filters");
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[7], (SearchFilter{7, false}));
+    EXPECT_EQ(filters[8], (SearchFilter{8, true}));
+    EXPECT_EQ(LoadOk<int>(store, "Radius"), 3);
+    EXPECT_EQ(LoadOk<Decimal>(store, "Price").ToString(), "7.53450");
+    EXPECT_EQ(LoadOk<std::string>(store, "Name"), "Šipak 😀");
+}
+
+TEST_F(SettingsStoreTest, WrongTypeIsAnErrorForThatKeyOnly) {
+    const std::string original = R"({
+	"favorites" : { "__type" : "string", "value" : "not a list" },
+	"Map_RadiusIndex" : {
+		"__type" : "int",
+		"value" : 4
+	},
+	"Broken" : { "__type" : "int" }
+})";
+    WriteFile(File(), original);
+    SettingsStore store = Store();
+    auto wrong = store.Load<std::vector<std::string>>("favorites", {});
+    ASSERT_FALSE(wrong);
+    EXPECT_NE(wrong.Error().find("\"favorites\""), std::string::npos) << wrong.Error();
+    EXPECT_FALSE(store.Load<int>("Broken", 0));
+    EXPECT_EQ(LoadOk<int>(store, "Map_RadiusIndex"), 4);
+    EXPECT_TRUE(store.KeyExists("favorites"));
+
+    ASSERT_FALSE(store.Save("Offers_RadiusFilter", true));
+    std::string after = ReadFile(File());
+    EXPECT_NE(after.find(R"("favorites" : { "__type" : "string", "value" : "not a list" })"), std::string::npos) << after;
+    EXPECT_NE(after.find("\"Broken\" : { \"__type\" : \"int\" }"), std::string::npos) << after;
+    SettingsStore fresh = Store();
+    EXPECT_EQ(LoadOk<int>(fresh, "Map_RadiusIndex"), 4);
+    EXPECT_TRUE(LoadOk<bool>(fresh, "Offers_RadiusFilter"));
+    EXPECT_FALSE(fresh.Load<std::vector<std::string>>("favorites", {}));
+}
+
+TEST_F(SettingsStoreTest, FailedWriteLeavesTheOldFile) {
+    SettingsStore store = Store();
+    ASSERT_FALSE(store.Save("favorites", std::vector<std::string>{"old"}));
+    const std::string before = ReadFile(File());
+    // The temporary file's place is taken by a folder, so the write fails before the rename
+    // whatever the user's rights.
+    fs::path blocker = File();
+    blocker += ".tmp-" + std::to_string(::getpid());
+    fs::create_directories(blocker);
+    auto error = store.Save("favorites", std::vector<std::string>{"new"});
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("could not be written"), std::string::npos) << *error;
+    EXPECT_EQ(ReadFile(File()), before);
+    EXPECT_EQ(LoadOk<std::vector<std::string>>(store, "favorites"), std::vector<std::string>{"old"})
+        << "the store forgets the value it could not write";
+    {
+        SettingsStore::Batch batch(store);
+        store.Save("a", 1);
+        store.Save("b", 2);
+    }
+    EXPECT_EQ(ReadFile(File()), before);
+    fs::remove(blocker);
+    ASSERT_FALSE(store.Save("favorites", std::vector<std::string>{"new"}));
+    EXPECT_EQ(LoadOk<std::vector<std::string>>(store, "favorites"), std::vector<std::string>{"new"});
+}
+
+TEST_F(SettingsStoreTest, KilledWriterLeavesEitherTheOldOrTheNewFile) {
+    // Two versions of one big value; a child writes them in turn and is killed at arbitrary
+    // moments. Whatever is on disk afterwards must read as one of them.
+    std::vector<std::string> a(4000, std::string(40, 'a')), b(4000, std::string(40, 'b'));
+    {
+        SettingsStore store = Store();
+        ASSERT_FALSE(store.Save("list", a));
+    }
+    for (int round = 0; round < 5; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            SettingsStore store("UserPrefs.orvalis", temp.Path());
+            for (int i = 0; i < 1000; ++i) {
+                store.Save("list", i % 2 ? a : b);
+                char c = 1;
+                if (::write(pipeFds[1], &c, 1) != 1) break;
+            }
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        char c;
+        for (int i = 0; i < 3 + round; ++i) ASSERT_EQ(::read(pipeFds[0], &c, 1), 1);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(pipeFds[0]);
+        SettingsStore reader = Store();
+        auto value = reader.Load<std::vector<std::string>>("list", {});
+        ASSERT_TRUE(value) << value.Error();
+        EXPECT_TRUE(*value == a || *value == b) << "round " << round;
+    }
+}
+
+TEST_F(SettingsStoreTest, BatchWritesTheFileOnce) {
+    SettingsStore store = Store();
+    store.BeginBatch();
+    store.Save("one", 1);
+    store.Save("two", 2);
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(LoadOk<int>(store, "two"), 2) << "reads inside a batch see its writes";
+    EXPECT_TRUE(store.LoadRawString().value_or("").find("\"two\"") != std::string::npos);
+    store.BeginBatch();
+    store.Save("three", 3);
+    EXPECT_FALSE(store.EndBatch());
+    EXPECT_FALSE(fs::exists(File())) << "only the outermost batch writes";
+    EXPECT_FALSE(store.EndBatch());
+    ASSERT_TRUE(fs::exists(File()));
+    SettingsStore fresh = Store();
+    EXPECT_EQ(fresh.Keys(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST_F(SettingsStoreTest, HasDeleteAndRawText) {
+    SettingsStore store = Store();
+    EXPECT_FALSE(store.FileExists());
+    EXPECT_FALSE(store.LoadRawString());
+    EXPECT_FALSE(store.KeyExists("Version"));
+    EXPECT_FALSE(store.Load<int>("Version"));
+    ASSERT_FALSE(store.Save("Version", std::string("1")));
+    ASSERT_FALSE(store.Save("favorites", std::vector<std::string>{"x"}));
+    EXPECT_TRUE(store.FileExists());
+    EXPECT_TRUE(store.KeyExists("Version"));
+    ASSERT_FALSE(store.DeleteKey("Version"));
+    EXPECT_FALSE(store.KeyExists("Version"));
+    EXPECT_FALSE(store.DeleteKey("missing"));
+
+    std::string raw = *store.LoadRawString();
+    EXPECT_EQ(raw, ReadFile(File()));
+    const std::string account = "{\n\t\"Version\" : {\"__type\" : \"string\", \"value\" : \"account\"}\n}";
+    ASSERT_FALSE(store.SaveRaw(account));
+    EXPECT_EQ(ReadFile(File()), account) << "the account's copy is the file, byte for byte";
+    EXPECT_EQ(LoadOk<std::string>(store, "Version"), "account");
+    EXPECT_FALSE(store.KeyExists("favorites"));
+
+    for (const char* bad : {"", "not json", "[1, 2]", "{\"a\" : "}) {
+        auto error = store.SaveRaw(bad);
+        EXPECT_TRUE(error) << bad;
+    }
+    EXPECT_EQ(ReadFile(File()), account) << "refused text leaves the file alone";
+    ASSERT_FALSE(store.DeleteFile());
+    EXPECT_FALSE(store.FileExists());
+}
+
+TEST_F(SettingsStoreTest, ChangesMadeBehindTheStoreAreSeen) {
+    SettingsStore store = Store();
+    ASSERT_FALSE(store.Save("n", 1));
+    SettingsStore other = Store();
+    ASSERT_FALSE(other.Save("n", 22222));
+    EXPECT_EQ(LoadOk<int>(store, "n"), 22222);
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileIsKeptAsideOnTheNextWrite) {
+    WriteFile(File(), "{\n\t\"favorites\" : { \"value\" : [\"a\", \n");  // cut off
+    SettingsStore store = Store();
+    auto r = store.Load<std::vector<std::string>>("favorites", {});
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.Error().find("damaged"), std::string::npos) << r.Error();
+    EXPECT_FALSE(store.KeyExists("favorites"));
+    ASSERT_FALSE(store.Save("Version", std::string("2")));
+    fs::path aside = File();
+    aside += ".bad-1";
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_EQ(ReadFile(aside), "{\n\t\"favorites\" : { \"value\" : [\"a\", \n");
+    EXPECT_EQ(LoadOk<std::string>(store, "Version"), "2");
+    EXPECT_EQ(log.Count("kept as", LogLevel::Warning), 1);
+}
+
+TEST_F(SettingsStoreTest, DefaultStoreFollowsThePersistentDataFolder) {
+    SettingsStore& store = SettingsStore::Default();
+    Paths::SetPersistentDataPath(temp.Path() / "first");
+    ASSERT_FALSE(store.Save("k", 1));
+    EXPECT_TRUE(fs::exists(temp.Path() / "first" / "UserPrefs.orvalis"));
+    Paths::SetPersistentDataPath(temp.Path() / "second");
+    EXPECT_FALSE(store.KeyExists("k"));
+    store.SetFileName("../escape.orvalis");
+    EXPECT_EQ(store.FilePath(), temp.Path() / "second" / "escape.orvalis");
+    store.SetFileName(SettingsStore::DEFAULT_FILE_NAME);
+}
