@@ -2,8 +2,11 @@
 // Cooperative routines: C++20 coroutines owned by a component and resumed by the player once
 // per frame. A routine is written straight down and waits with co_await:
 //   co_await NextFrame();  co_await WaitSeconds(2);  co_await WaitRealSeconds(0.5f);
-//   co_await EndOfFrame(); co_await Until([&] { return ready; });  co_await someTask;
+//   co_await EndOfFrame(); co_await someTask;
+//   auto ready = Until([&] { return done; }); co_await ready;   // see the note below
 //   co_await OtherRoutine();   // runs it as a child and continues when it ends
+// Note: g++ 12 destroys a capturing lambda written inside a co_await expression twice, so
+// such awaitables are made in a statement of their own first.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

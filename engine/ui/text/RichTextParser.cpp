@@ -135,6 +135,15 @@ std::vector<TextRun> RichTextParser::Parse(std::string_view text, bool richText)
         }
         std::string_view body = text.substr(open + 1, close - open - 1);
         std::string_view whole = text.substr(open, close - open + 1);
+        // Text that must show as it stands (what a user typed) comes wrapped in <noparse>.
+        if (Lower(body) == "noparse") {
+            constexpr std::string_view END = "</noparse>";
+            std::size_t end = text.find(END, close + 1);
+            std::size_t stop = end == std::string_view::npos ? text.size() : end;
+            Append(runs, stack, text.substr(close + 1, stop - close - 1));
+            i = end == std::string_view::npos ? text.size() : end + END.size();
+            continue;
+        }
         bool handled = false;
         if (!body.empty() && body.front() == '/') {
             std::string name = Lower(body.substr(1));

@@ -3,7 +3,8 @@
 // <color=#RRGGBBAA>, <color=name> (with or without quotes), <size=N> (pixels), <link="id">
 // (or <link=id>), each closed by its </tag>. A tag that is not known, not well formed, or a
 // closing tag that does not match the innermost open one is shown literally; tags left open
-// run to the end of the text.
+// run to the end of the text. Everything between <noparse> and the next </noparse> is shown
+// literally, in the style around it.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -107,7 +107,8 @@ TEST_F(RoutineTest, UntilChecksEveryFrame) {
     bool flag = false;
     host->StartRoutine(host->Waits(WaitAwaiter{MakeWait(WaitKind::NextFrame)}, "warm"));
     auto routine = [](Host* h, bool* f) -> Routine {
-        co_await Until([f] { return *f; });
+        auto condition = Until([f] { return *f; });
+        co_await condition;
         h->trace.push_back("until.end");
     };
     host->StartRoutine(routine(host, &flag));

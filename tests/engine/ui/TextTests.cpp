@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UnclosedRunsToEnd", "<i>slanted", {Italic("slanted")}},
         ParseCase{"LessThanAlone", "1 < 2 and <b>3</b>", {Plain("1 < 2 and "), Bold("3")}},
         ParseCase{"NoClosingBracket", "a <b", {Plain("a <b")}},
-        ParseCase{"UpperCaseTag", "<B>x</B>", {Bold("x")}}),
+        ParseCase{"UpperCaseTag", "<B>x</B>", {Bold("x")}},
+        ParseCase{"NoparseShowsTagsLiterally", "<b><noparse><size=80>x</b></noparse></b>!", {Bold("<size=80>x</b>"), Plain("!")}},
+        ParseCase{"UnclosedNoparseRunsToEnd", "<noparse><i>x", {Plain("<i>x")}}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
 TEST(RichTextParserTest, PlainModeKeepsTagsAndPlainTextDropsThem) {

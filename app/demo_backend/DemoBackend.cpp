@@ -1,0 +1,141 @@
+#include "app/demo_backend/DemoBackend.hpp"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace Orvalis::DemoBackend {
+
+namespace {
+
+constexpr const char* JSON_TYPE = "application/json; charset=utf-8";
+
+// Request texts may hold any bytes; the answer stays valid UTF-8 JSON.
+std::string Dump(const DemoContent::Json& json) {
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void SendError(httplib::Response& response, int status, const std::string& message) {
+    response.status = status;
+    response.set_content(Dump({{"status", status}, {"error", message}}), JSON_TYPE);
+}
+
+// The request target as a log can show it: control bytes and non-ASCII escaped.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log)
+    : folder_(std::move(folder)), content_(std::move(content)), log_(std::move(log)),
+      server_(std::make_unique<httplib::Server>()) {
+    httplib::Server& server = *server_;
+    // One request per connection: on loopback it costs nothing, and a stop never waits for
+    // an idle keep-alive client to time out.
+    server.set_keep_alive_max_count(1);
+    server.Get(MESSAGES_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { Messages(req, res); });
+    server.Get(GALLERIES_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { Galleries(req, res); });
+    server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Media(req, res); });
+    // Every answer from 400 up passes here, including the server's own (no route, bad request).
+    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
+                                                                     httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        std::string message = res.status == 404 ? "no such route: " + req.method + " " + req.path
+                                                : "the request cannot be served";
+        SendError(res, res.status, message);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        Log(req.method + " " + Printable(req.target) + " -> " + std::to_string(res.status) + " (" +
+            std::to_string(res.body.size()) + " bytes)");
+    });
+}
+
+DemoBackend::~DemoBackend() { Stop(); }
+
+bool DemoBackend::Bind(int port) {
+    int listening = -1;
+    server_->set_socket_options([&listening](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
+    if (port == 0) {
+        port_ = server_->bind_to_any_port(HOST);
+    } else {
+        port_ = server_->bind_to_port(HOST, port) ? port : -1;
+    }
+    if (port_ <= 0) {
+        port_ = 0;
+        return false;
+    }
+    // The app asks for the inbox, galleries and pictures at once; httplib's backlog of 5
+    // would make a burst wait a second for a retried connection.
+    if (listening >= 0) ::listen(listening, 128);
+    return true;
+}
+
+void DemoBackend::Listen() {
+    {
+        std::lock_guard lock(stateMutex_);
+        if (stopped_ || port_ <= 0) return;
+        listenStarted_ = true;
+    }
+    server_->listen_after_bind();
+    listenEnded_ = true;
+}
+
+void DemoBackend::Stop() {
+    {
+        std::lock_guard lock(stateMutex_);
+        stopped_ = true;
+        if (!listenStarted_) return;
+    }
+    // httplib ignores stop() until its accept loop runs.
+    while (!server_->is_running() && !listenEnded_) std::this_thread::yield();
+    server_->stop();
+}
+
+void DemoBackend::Messages(const httplib::Request&, httplib::Response& response) {
+    response.set_content(Dump(content_.Messages()), JSON_TYPE);
+}
+
+void DemoBackend::Galleries(const httplib::Request& request, httplib::Response& response) {
+    std::string error;
+    auto query = GalleryQuery::Parse(request.params, error);
+    if (!query) {
+        SendError(response, 400, error);
+        return;
+    }
+    response.set_content(Dump(content_.Galleries(*query)), JSON_TYPE);
+}
+
+void DemoBackend::Media(const httplib::Request& request, httplib::Response& response) {
+    auto path = folder_.Resolve("media/" + request.matches[1].str());
+    auto bytes = path ? ContentFolder::ReadFile(*path) : std::nullopt;
+    if (!bytes) {
+        SendError(response, 404, "no such picture: " + request.path);
+        return;
+    }
+    response.set_content(std::move(*bytes), ContentFolder::ContentType(*path));
+}
+
+void DemoBackend::Log(const std::string& line) {
+    std::lock_guard lock(logMutex_);
+    if (log_) log_(line);
+}
+
+}  // namespace Orvalis::DemoBackend

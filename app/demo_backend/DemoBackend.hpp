@@ -1,0 +1,64 @@
+#pragma once
+// The demo backend server: sample content for the app's routes on 127.0.0.1 only.
+//   GET /api/messages/get     the inbox messages
+//   GET /api/slidegalleries   the galleries of a type (query: type, moduleType, excludedIds)
+//   GET /media/...            the pictures
+// Anything else is a 404 with a JSON error body. Each request is logged, one line each.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/demo_backend/ContentFolder.hpp"
+#include "app/demo_backend/DemoContent.hpp"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace Orvalis::DemoBackend {
+
+class DemoBackend {
+public:
+    static constexpr const char* HOST = "127.0.0.1";
+    static constexpr const char* MESSAGES_ROUTE = "/api/messages/get";
+    static constexpr const char* GALLERIES_ROUTE = "/api/slidegalleries";
+
+    using LogSink = std::function<void(const std::string& line)>;
+
+    // `log` receives every line (from the server's threads, one at a time).
+    DemoBackend(ContentFolder folder, DemoContent content, LogSink log);
+    ~DemoBackend();
+    DemoBackend(const DemoBackend&) = delete;
+    DemoBackend& operator=(const DemoBackend&) = delete;
+
+    // Binds 127.0.0.1:port (0 picks a free port); false when the port is taken.
+    bool Bind(int port);
+    int Port() const { return port_; }
+    // Serves until Stop; returns at once when not bound or already stopped.
+    void Listen();
+    // Ends Listen from any thread, also one that is only starting; later Listen calls return.
+    void Stop();
+
+private:
+    void Messages(const httplib::Request& request, httplib::Response& response);
+    void Galleries(const httplib::Request& request, httplib::Response& response);
+    void Media(const httplib::Request& request, httplib::Response& response);
+    void Log(const std::string& line);
+
+    ContentFolder folder_;
+    DemoContent content_;
+    LogSink log_;
+    std::mutex logMutex_;
+    std::unique_ptr<httplib::Server> server_;
+    int port_ = 0;
+    std::mutex stateMutex_;
+    bool stopped_ = false;
+    bool listenStarted_ = false;
+    std::atomic<bool> listenEnded_ = false;
+};
+
+}  // namespace Orvalis::DemoBackend

@@ -1,0 +1,62 @@
+#pragma once
+// The account manager as the layers below the account subsystem see it (the settings file,
+// the user record, the shell's profile buttons). The account manager fills the slot when it
+// is created; the slot reads empty once that component is destroyed.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/account/AppDataResponseData.hpp"
+#include "data/account/ApplicationUserEvent.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace Engine {
+class Sprite;
+}
+namespace Orvalis::Database::Models {
+class ApplicationUser;
+}
+namespace Nimbrel::UI::Views {
+class Window;
+}
+
+namespace Orvalis::ApplicationManagement {
+
+class IAccountService {
+public:
+    using UserChangedEvent = Engine::Event<Database::Models::ApplicationUser*, ApplicationUserEvent>;
+    using AppDataCallback = std::function<void(AppDataResponseData)>;
+
+    virtual ~IAccountService() = default;
+
+    // The signed-in user, or null while nobody is signed in.
+    virtual Database::Models::ApplicationUser* User() const = 0;
+    // The manager's OnApplicationUserChanged and OnApplicationUserPersonalDetailsChanged.
+    virtual UserChangedEvent& ApplicationUserChangedEvent() = 0;
+    virtual Engine::Event<>& PersonalDetailsChangedEvent() = 0;
+    // Uploads `data` (the settings file's text) as the signed-in user's app data; calls back
+    // once, IsSuccess only for a 2xx answer (null data: a failure, nothing sent).
+    virtual void SaveAppData(std::optional<std::string> data, AppDataCallback onComplete) = 0;
+    // The picture of a user without one.
+    virtual std::shared_ptr<Engine::Sprite> DefaultProfileImage() const = 0;
+    // Opens the sign-in window (closing itself after a sign-in when nobody is signed in).
+    virtual Nimbrel::UI::Views::Window* OfferLogInOrRegisterWindowIfUserNotLoggedIn() = 0;
+
+    // The live account manager, or null.
+    static IAccountService* Current() { return current_ ? currentService_ : nullptr; }
+    template <class C>
+        requires(std::is_base_of_v<Engine::Component, C> && std::is_base_of_v<IAccountService, C>)
+    static void SetCurrent(C* component) {
+        current_ = component;
+        currentService_ = component;
+    }
+
+private:
+    static inline Engine::Ref<Engine::Component> current_;
+    static inline IAccountService* currentService_ = nullptr;
+};
+
+}  // namespace Orvalis::ApplicationManagement

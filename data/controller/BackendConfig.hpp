@@ -1,0 +1,49 @@
+#pragma once
+// The backend client's configuration: the environment mode and the website and backend base
+// addresses of each environment. It is read from a small JSON file,
+// resources/config/backend.json unless `--config PATH` or ORVALIS_BACKEND_CONFIG names another:
+//   { "environmentMode": "Production",            // or 0, 1, 2
+//     "productionWebUrl": "...", "productionBackendUrl": "...",
+//     "stagingWebUrl": "...",    "stagingBackendUrl": "..." }
+// Members left out keep the client's defaults; a trailing '/' of an address is dropped, since
+// every path appended to it brings its own.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/controller/EnvironmentMode.hpp"
+#include "engine/json/JsonResult.hpp"
+
+namespace Orvalis::Database::Controller {
+
+class DatabaseContext;
+
+class BackendConfig {
+public:
+    static constexpr const char* ENVIRONMENT_VARIABLE = "ORVALIS_BACKEND_CONFIG";
+    static constexpr const char* COMMAND_LINE_OPTION = "--config";
+
+    std::optional<EnvironmentMode> environmentMode;
+    std::optional<std::string> productionWebUrl;
+    std::optional<std::string> productionBackendUrl;
+    std::optional<std::string> stagingWebUrl;
+    std::optional<std::string> stagingBackendUrl;
+
+    // resources/config/backend.json under the resources folder.
+    static std::filesystem::path DefaultPath();
+    // `--config PATH` (or `--config=PATH`) among the arguments, else the environment
+    // variable, else the default file.
+    static std::filesystem::path ResolvePath(const std::vector<std::string>& args);
+
+    static Engine::JsonResult<BackendConfig> Parse(const std::string& text);
+    static Engine::JsonResult<BackendConfig> Load(const std::filesystem::path& path);
+
+    // Sets the client's fields; call before the client is created (in its scene builder).
+    void ApplyTo(DatabaseContext& context) const;
+    // Loads the resolved file and applies it; a missing or bad file is logged and the
+    // client keeps its defaults. Returns whether a file was applied.
+    static bool LoadAndApply(DatabaseContext& context, const std::vector<std::string>& args);
+};
+
+}  // namespace Orvalis::Database::Controller

@@ -1,0 +1,41 @@
+#pragma once
+// The add-your-own-card row of the loyalty lists: shows the card form's mark. The tap that
+// starts a scan comes with the loyalty module's own work.
+#include <memory>
+
+#include "data/models/LoyaltyGeneralType.hpp"
+#include "engine/core/Ref.hpp"
+#include "framework/controls/Control.hpp"
+
+namespace Engine {
+class Button;
+class Image;
+class RectTransform;
+class Sprite;
+}  // namespace Engine
+
+namespace Orvalis::UI::Views::Loyalty {
+
+class LoyaltyProviderAddCustomControl : public Nimbrel::UI::Controls::Control {
+public:
+    using LoyaltyGeneralType = Database::Models::LoyaltyGeneralType;
+
+    // Set on the screen resource.
+    Engine::Ref<Engine::Image> logoImage;
+    Engine::Ref<Engine::Button> button;
+    Engine::Ref<Engine::RectTransform> rect;
+    Engine::Ref<Engine::Image> typeImage;
+    std::shared_ptr<Engine::Sprite> typeBarcodeSprite;
+    std::shared_ptr<Engine::Sprite> typeQRCodeSprite;
+
+    // The barcode mark for PhysicalCard, the QR mark for every other value (Undefined too).
+    void Initialize(LoyaltyGeneralType cardType);
+
+    LoyaltyGeneralType Type() const { return type; }
+    Engine::RectTransform* Rect() const { return rect.Get(); }
+
+private:
+    LoyaltyGeneralType type = LoyaltyGeneralType::Undefined;
+};
+
+}  // namespace Orvalis::UI::Views::Loyalty

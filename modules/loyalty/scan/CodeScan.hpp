@@ -1,0 +1,41 @@
+#pragma once
+// The loyalty module's full-screen code scanner (camera, manual entry, gallery picture). So
+// far only its Instance and Exit, which the back key and its exit button use; scanning and
+// the code display come with the loyalty module's own work.
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "shell/app/ShellServices.hpp"
+
+namespace Engine {
+class InputField;
+}
+
+class CodeScan : public Engine::Component, public Orvalis::ApplicationManagement::ICodeScanScreen {
+public:
+    // The screen most recently created; a destroyed one reads as none.
+    static inline Engine::Ref<CodeScan> Instance;
+
+    using ScanCompleteCallback = std::function<void(bool success, const std::string& name, const std::string& code)>;
+
+    // Set on the resource.
+    Engine::Ref<Engine::InputField> customNameInput;
+    // Set by whoever starts the scan.
+    ScanCompleteCallback onScanComplete;
+    std::function<void()> onDone;
+
+    // Leaves without a result: torch off, decoder and camera stopped, the scan-complete
+    // callback with (false, trimmed custom name, ""), the done callback, the preview hidden.
+    void Exit() override;
+
+    bool IsDecoding() const { return decoding_; }
+    void SetDecoding(bool decoding) { decoding_ = decoding; }
+
+    // Component
+    void Awake() override;
+
+private:
+    bool decoding_ = false;
+};

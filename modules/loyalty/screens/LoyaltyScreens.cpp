@@ -1,0 +1,26 @@
+#include "modules/loyalty/screens/LoyaltyScreens.hpp"
+
+#include "engine/ui/RawImage.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "modules/loyalty/camera/DeviceCameraController.hpp"
+#include "modules/loyalty/favorites/LoyaltyFavoritesManager.hpp"
+
+namespace Orvalis::Loyalty {
+
+void AddToMainScene(MainSceneParts& parts) {
+    parts.saveables.push_back(
+        [](MainSceneContext& context) { context.settingsObject->AddComponent<User::LoyaltyFavoritesManager>(); });
+    parts.services.push_back([](MainSceneContext& context) {
+        Engine::SceneObject* object = Engine::SceneObject::Create("DeviceCamera", context.servicesObject);
+        auto* camera = object->AddComponent<DeviceCameraController>();
+        // The full-screen preview, hidden until a scan shows it.
+        Engine::RectTransform* preview = Engine::RectTransform::Create("CameraPreview", context.mainCanvas);
+        preview->SetAnchors({0, 0}, {1, 1});
+        preview->SetSizeDelta({0, 0});
+        preview->Object()->SetActive(false);
+        camera->ui = preview->Object();
+        camera->previewImage = preview->Object()->AddComponent<Engine::RawImage>();
+    });
+}
+
+}  // namespace Orvalis::Loyalty

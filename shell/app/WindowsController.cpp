@@ -1,0 +1,133 @@
+#include "shell/app/WindowsController.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Prefs.hpp"
+#include "engine/localization/StringTables.hpp"
+#include "shell/localization/LocalizationController.hpp"
+#include "shell/onboarding/OnboardingWindow.hpp"
+
+namespace Orvalis::ApplicationManagement {
+
+namespace {
+
+bool IsBlank(const std::string& id) {
+    return std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+std::string OnboardingText(const std::string& entry) {
+    if (LocalizationController* localization = LocalizationController::Instance.Get())
+        return localization->GetLocalizedString("Onboarding", entry);
+    return Engine::StringTables::Default().GetLocalizedString("Onboarding", entry);
+}
+
+const std::vector<Tutorial>& NoTutorials() {
+    static const std::vector<Tutorial> none;
+    return none;
+}
+
+}  // namespace
+
+void WindowsController::Awake() {
+    WindowManager::Awake();
+    Instance = this;
+    isOnboardingEnabled_ = Engine::Prefs::GetInt("OnboardingEnabled", 1) != 0;
+    completedOnboardings.clear();
+    std::string stored = Engine::Prefs::GetString("Onboarding", "");
+    std::size_t start = 0;
+    while (start < stored.size()) {
+        std::size_t end = stored.find(';', start);
+        if (end == std::string::npos) end = stored.size();
+        if (end > start) completedOnboardings.push_back(stored.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+bool WindowsController::HasOnboarding(const std::string& id) const {
+    return !IsBlank(id) &&
+           std::find(completedOnboardings.begin(), completedOnboardings.end(), id) != completedOnboardings.end();
+}
+
+const std::string& WindowsController::ShowingOnboardingId() const {
+    static const std::string none;
+    return showing_ ? showing_->id : none;
+}
+
+const std::vector<Tutorial>& WindowsController::ShowingTutorials() const {
+    return showing_ ? showing_->tutorials : NoTutorials();
+}
+
+int WindowsController::ShowingStep() const { return showing_ ? showing_->current : -1; }
+
+void WindowsController::ShowOnboarding(const std::string& id, std::vector<Tutorial> tutorials, bool force,
+                                       std::function<void()> onDone) {
+    // A callback still pending from an earlier sequence is dropped.
+    onDoneCallback = std::move(onDone);
+    if ((isOnboardingEnabled_ || force) && !HasOnboarding(id)) {
+        auto sequence = std::make_shared<Sequence>();
+        sequence->id = id;
+        sequence->tutorials = std::move(tutorials);
+        showing_ = sequence;
+        NextStep(sequence);
+        return;
+    }
+    RunPendingCallback();
+}
+
+void WindowsController::NextStep(const std::shared_ptr<Sequence>& sequence) {
+    ++sequence->current;
+    int count = static_cast<int>(sequence->tutorials.size());
+    if (sequence->current < count) {
+        const Tutorial& step = sequence->tutorials[static_cast<std::size_t>(sequence->current)];
+        std::string text = OnboardingText(step.MessageText);
+        Onboarding::OnboardingWindow* bubble = GetWindow<Onboarding::OnboardingWindow>();
+        if (!bubble) return;
+        Engine::Ref<WindowsController> self(this);
+        std::string id = sequence->id;
+        bubble->Open(
+            text, sequence->current >= count - 1, step.ContextObject.Get(), step.ContextHeightAdjust,
+            [self, sequence] {
+                if (self) self->NextStep(sequence);
+            },
+            [self, id] {
+                if (self) self->AddOnboarding(id);
+            });
+        return;
+    }
+    AddOnboarding(sequence->id);
+    RunPendingCallback();
+}
+
+void WindowsController::AddOnboarding(const std::string& id) {
+    if (!IsBlank(id) && !HasOnboarding(id)) {
+        completedOnboardings.push_back(id);
+        std::string joined;
+        for (const std::string& done : completedOnboardings) joined += (joined.empty() ? "" : ";") + done;
+        Engine::Prefs::SetString("Onboarding", joined);
+    }
+    if (showing_ && showing_->id == id) showing_.reset();
+    RunPendingCallback();
+}
+
+void WindowsController::EnableOnboarding(bool state) {
+    if (state != isOnboardingEnabled_) {
+        isOnboardingEnabled_ = state;
+        Engine::Prefs::SetInt("OnboardingEnabled", state ? 1 : 0);
+        if (state) ResetOnboarding();
+    }
+    if (!state) RunPendingCallback();
+}
+
+void WindowsController::ResetOnboarding() {
+    completedOnboardings.clear();
+    Engine::Prefs::DeleteKey("Onboarding");
+}
+
+void WindowsController::RunPendingCallback() {
+    auto callback = std::move(onDoneCallback);
+    onDoneCallback = nullptr;
+    if (callback) callback();
+}
+
+}  // namespace Orvalis::ApplicationManagement

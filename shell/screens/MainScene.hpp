@@ -1,0 +1,51 @@
+#pragma once
+// The main scene, built in the start-up order the app relies on: the backend client first,
+// the settings controller with its saveables next, then the application, windows and
+// localisation controllers (their static instances are set before anything subscribes to
+// them), the onboarding manager, the canvases and camera, and last the services of the
+// subsystems built on top of the shell, which add themselves through MainSceneParts.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneObject.hpp"
+
+namespace Orvalis::Database::Controller {
+class DatabaseContext;
+}
+namespace Orvalis::ApplicationManagement {
+class ApplicationController;
+class WindowsController;
+}  // namespace Orvalis::ApplicationManagement
+
+namespace Orvalis {
+
+inline constexpr const char* MAIN_SCENE_PATH = "Scenes/Main";
+
+// What a part added by a later subsystem can reach while the scene is being built.
+struct MainSceneContext {
+    Engine::SceneObject* root = nullptr;
+    Engine::SceneObject* settingsObject = nullptr;  // saveables go on this object
+    Engine::SceneObject* servicesObject = nullptr;
+    Engine::SceneObject* mainCanvas = nullptr;  // the app's root canvas under the windows
+    ApplicationManagement::ApplicationController* applicationController = nullptr;
+    ApplicationManagement::WindowsController* windowsController = nullptr;
+};
+
+struct MainSceneParts {
+    // Sets the backend client's configuration before it is created.
+    std::function<void(Database::Controller::DatabaseContext&)> configureBackend;
+    // Add saveables to `settingsObject`, in pass order.
+    std::vector<std::function<void(MainSceneContext&)>> saveables;
+    // Add the services of later subsystems, after the shell's controllers.
+    std::vector<std::function<void(MainSceneContext&)>> services;
+    bool showPrivacyPolicyOnFirstStart = true;
+    int windowsCanvasSortingOrder = 100;
+};
+
+Engine::SceneObject* BuildMainScene(Engine::SceneObject* parent, const MainSceneParts& parts);
+
+// Registers the main scene under MAIN_SCENE_PATH.
+void RegisterShellScreens(MainSceneParts parts);
+
+}  // namespace Orvalis

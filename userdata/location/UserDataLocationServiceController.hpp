@@ -1,0 +1,40 @@
+#pragma once
+// Finds where the user is, from the device's location (through the map view) or from the
+// public IP address. So far the start of the service and the module-view requests for the
+// location gallery; the lookups themselves come with this subsystem's own work.
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace Orvalis::UserData {
+
+class UserDataLocationServiceController : public Engine::Component {
+public:
+    static inline Engine::Ref<UserDataLocationServiceController> Instance;
+
+    // Set on the scene.
+    bool useIpLocation = false;
+    bool useMapLocation = true;
+    std::string googleApiKey;
+    Engine::Ref<Engine::SceneObject> mapRoot;
+
+    // Once per run, and only once the service really starts: not while the object is inactive.
+    void InitializeLocationService();
+    void OnModuleViewOpened(const std::string& moduleViewTag);
+
+    bool IsServiceStarted() const { return started_; }
+    bool IsMapInitialized() const { return mapInitialized_; }
+
+    // Component
+    void Awake() override { Instance = this; }
+
+private:
+    Engine::Routine IpLookupRoutine();
+
+    bool started_ = false;
+    bool mapInitialized_ = false;
+};
+
+}  // namespace Orvalis::UserData

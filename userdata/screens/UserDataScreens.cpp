@@ -1,0 +1,61 @@
+#include "userdata/screens/UserDataScreens.hpp"
+
+#include "engine/core/Resources.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/VerticalLayoutGroup.hpp"
+#include "shell/app/ApplicationController.hpp"
+#include "userdata/inbox/ApplicationFavoritesManager.hpp"
+#include "userdata/inbox/InboxWindow.hpp"
+#include "userdata/location/UserDataLocationServiceController.hpp"
+#include "userdata/manager/UserDataManagerSingleton.hpp"
+#include "userdata/notifications/NotificationsManager.hpp"
+#include "userdata/push/FirebaseCloudMessagingManagerSingleton.hpp"
+
+namespace Orvalis::UserData {
+
+namespace {
+
+Engine::SceneObject* BuildInboxWindow(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    Engine::RectTransform* rect = Engine::RectTransform::Create("InboxWindow", parent);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    Engine::SceneObject* root = rect->Object();
+    root->AddComponent<Engine::Canvas>();
+    root->AddComponent<Engine::CanvasGroup>();
+    root->AddComponent<Engine::Image>();
+    auto* window = root->AddComponent<UI::Windows::InboxWindow>();
+    window->animationData = std::make_shared<Nimbrel::UI::Views::ViewAnimationDataSO>();
+    window->Size = Nimbrel::UI::Views::Window::WindowSize::FullScreen;
+
+    Engine::RectTransform* content = Engine::RectTransform::Create("Content", root);
+    content->SetAnchors({0, 0}, {1, 1});
+    content->SetSizeDelta({0, 0});
+    content->Object()->AddComponent<Engine::VerticalLayoutGroup>();
+    window->content = content;
+    return root;
+}
+
+}  // namespace
+
+void AddToMainScene(MainSceneParts& parts) {
+    parts.saveables.push_back([](MainSceneContext& context) {
+        context.settingsObject->AddComponent<User::ApplicationFavoritesManager>();
+        context.settingsObject->AddComponent<User::Management::Notifications::NotificationsManager>();
+    });
+    parts.services.push_back([](MainSceneContext& context) {
+        auto* push = Engine::SceneObject::Create("FirebaseCloudMessaging", context.servicesObject)
+                         ->AddComponent<FirebaseCloudMessaging::FirebaseCloudMessagingManagerSingleton>();
+        context.applicationController->_fcmManagerSingleton = push;
+        Engine::SceneObject::Create("LocationService", context.servicesObject)
+            ->AddComponent<UserDataLocationServiceController>();
+        Engine::SceneObject::Create("UserDataManager", context.servicesObject)->AddComponent<UserDataManagerSingleton>();
+    });
+}
+
+void RegisterUserDataScreens() { Engine::Resources::RegisterScreen("Windows/InboxWindow", BuildInboxWindow); }
+
+}  // namespace Orvalis::UserData

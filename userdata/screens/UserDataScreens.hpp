@@ -1,0 +1,14 @@
+#pragma once
+// The user-data subsystem's part of the main scene (its saveables and services) and its
+// window resources.
+#include "shell/screens/MainScene.hpp"
+
+namespace Orvalis::UserData {
+
+// Adds ApplicationFavoritesManager and NotificationsManager to the saveables, and the push,
+// location and user-data services.
+void AddToMainScene(MainSceneParts& parts);
+// "Windows/InboxWindow".
+void RegisterUserDataScreens();
+
+}  // namespace Orvalis::UserData
