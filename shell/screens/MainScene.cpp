@@ -13,7 +13,7 @@
 #include "shell/app/ApplicationController.hpp"
 #include "shell/app/WindowsController.hpp"
 #include "shell/localization/LocalizationController.hpp"
-#include "shell/onboarding/OnboardingManagerSingleton.hpp"
+#include "shell/screens/OnboardingScreen.hpp"
 #include "shell/screens/ShellWindows.hpp"
 
 namespace Orvalis {
@@ -74,8 +74,7 @@ Engine::SceneObject* BuildMainScene(Engine::SceneObject* parent, const MainScene
     BuildWindowsCanvas(context.root, parts, context);
     Engine::SceneObject::Create("Localization", context.root)
         ->AddComponent<ApplicationManagement::LocalizationController>();
-    Engine::SceneObject::Create("OnboardingManager", context.root)
-        ->AddComponent<PermissionOnboarding::OnboardingManagerSingleton>();
+    BuildOnboardingManager(context.root, parts.windowsCanvasSortingOrder - 1);
 
     Engine::RectTransform* mainCanvasRect = Engine::RectTransform::Create("MainCanvas", context.root);
     auto* mainCanvas = mainCanvasRect->Object()->AddComponent<Engine::Canvas>();
@@ -96,6 +95,7 @@ Engine::SceneObject* BuildMainScene(Engine::SceneObject* parent, const MainScene
 
 void RegisterShellScreens(MainSceneParts parts) {
     RegisterShellWindows();
+    RegisterOnboardingScreens();
     Engine::Resources::RegisterScreen(MAIN_SCENE_PATH, [parts = std::move(parts)](Engine::SceneObject* parent) {
         return BuildMainScene(parent, parts);
     });

@@ -1,5 +1,6 @@
 #include "shell/screens/ShellWindows.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -48,6 +49,21 @@ std::shared_ptr<Engine::Sprite> DiscSprite() {
         for (int x = 0; x < SIZE; ++x) {
             float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
             texture->SetPixel(x, y, {1, 1, 1, std::clamp(r - d, 0.f, 1.f)});
+        }
+    }
+    texture->Apply();
+    return Engine::Sprite::Create(texture);
+}
+
+// A triangle pointing up, the bubble's arrow towards the object below or above it.
+std::shared_ptr<Engine::Sprite> ArrowSprite() {
+    static constexpr int W = 60, H = 40;
+    auto texture = std::make_shared<Engine::Texture2D>(W, H);
+    for (int y = 0; y < H; ++y) {
+        float halfWidth = (W / 2.f) * (1.f - (y + 0.5f) / H);
+        for (int x = 0; x < W; ++x) {
+            float edge = halfWidth - std::fabs(x + 0.5f - W / 2.f);
+            texture->SetPixel(x, y, {1, 1, 1, std::clamp(edge + 0.5f, 0.f, 1.f)});
         }
     }
     texture->Apply();
@@ -178,7 +194,7 @@ Engine::SceneObject* BuildMessageWindow(Engine::SceneObject* parent) {
     row->SetChildForceExpandHeight(false);
 
     Engine::SceneObject* holder = Engine::RectTransform::Create("MessageIcon", body)->Object();
-    Sized(holder, 96, 96);
+    Sized(holder, 96, 96)->SetMinWidth(96);
     Engine::SceneObject* kindObject = Stretched("KindImage", holder)->Object();
     window->messageTypeImage = kindObject->AddComponent<Engine::Image>();
     window->messageTypeImage->SetRaycastTarget(false);
@@ -289,7 +305,10 @@ Engine::SceneObject* BuildOnboardingWindow(Engine::SceneObject* parent) {
     arrow->SetSizeDelta({60, 40});
     arrow->Object()->AddComponent<Engine::LayoutElement>()->SetIgnoreLayout(true);
     Engine::RectTransform* rotator = Stretched("ArrowRotator", arrow->Object());
-    rotator->Object()->AddComponent<Engine::Image>()->SetColor(PANEL);
+    auto* arrowImage = rotator->Object()->AddComponent<Engine::Image>();
+    arrowImage->SetSprite(ArrowSprite());
+    arrowImage->SetColor(PANEL);
+    arrowImage->SetRaycastTarget(false);
     window->arrowHolder = arrow;
     window->arrowRotator = rotator;
     return root;

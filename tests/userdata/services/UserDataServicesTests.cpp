@@ -44,6 +44,8 @@ protected:
     UserDataServicesTest() {
         Engine::SettingsStore::Default().Invalidate();
         auto* manager = MakeObject("Onboarding")->AddComponent<OnboardingManagerSingleton>();
+        // Only its request event is wanted: a started manager asks for galleries of its own.
+        manager->SetEnabled(false);
         manager->OnboardingRequestEvent.Subscribe(
             manager, [this](SlideGalleryType type, std::optional<SlideGalleryModuleType> module) {
                 requests.emplace_back(type, module);

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Makes the README's main-menu screenshot (docs/main-menu.png): replays a first start
+# (resources/replays/first-start.txt) headless against the demo backend on a loopback port,
+# then shrinks the main-menu picture to 540 pixels wide. The full-size pictures of every
+# step stay in $OUT_DIR (default build/screenshots).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${BUILD_DIR:-build}"
+OUT_DIR="${OUT_DIR:-$BUILD_DIR/screenshots}"
+PORT="${PORT:-8095}"
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$BUILD_DIR" --target orvalis orvalis-demo-backend orvalis-shrink-png
+
+work="$(mktemp -d)"
+"$BUILD_DIR/app/orvalis-demo-backend" --port "$PORT" 2>"$work/backend.log" &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 1 50); do
+  if (exec 3<>/dev/tcp/127.0.0.1/"$PORT") 2>/dev/null; then break; fi
+  sleep 0.1
+done
+sed "s#http://127.0.0.1:8080#http://127.0.0.1:$PORT#" resources/config/demo.json >"$work/backend.json"
+
+mkdir -p "$OUT_DIR" docs
+# A fresh data folder, so that this is a first start.
+ORVALIS_DATA_DIR="$work/data" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
+  --script resources/replays/first-start.txt --out "$OUT_DIR" --config "$work/backend.json"
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/main-menu.png" docs/main-menu.png 540
+echo "docs/main-menu.png: $(stat -c %s docs/main-menu.png) bytes"

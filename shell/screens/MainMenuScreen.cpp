@@ -1,0 +1,260 @@
+#include "shell/screens/MainMenuScreen.hpp"
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.hpp"
+#include "engine/anim/ClipEventHandlers.hpp"
+#include "engine/anim/ClipPlayer.hpp"
+#include "engine/core/Player.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/render/BoxRenderer.hpp"
+#include "engine/spatial/BoxCollider.hpp"
+#include "engine/spatial/Camera3D.hpp"
+#include "engine/spatial/LayerMask.hpp"
+#include "engine/spatial/Transform3D.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/widgets/Button.hpp"
+#include "framework/controls/ButtonControl.hpp"
+#include "shell/app/ApplicationController.hpp"
+#include "shell/localization/LocalizationToggleButton.hpp"
+#include "shell/mainmenu/MainMenu.hpp"
+#include "shell/mainmenu/MainMenuButton.hpp"
+#include "shell/mainmenu/MainMenuCanvas.hpp"
+#include "shell/onboarding/OnboardingManagerSingleton.hpp"
+#include "shell/screens/MainScene.hpp"
+
+namespace Orvalis {
+
+namespace {
+
+using ApplicationManagement::ApplicationController;
+using ApplicationManagement::Locale;
+using ApplicationManagement::MainMenu::MainMenu;
+using ApplicationManagement::MainMenu::MainMenuButton;
+using ApplicationManagement::MainMenu::MainMenuCanvas;
+using Nimbrel::UI::Controls::ButtonControl;
+
+constexpr Engine::Color INK{0.13f, 0.13f, 0.13f, 1};
+constexpr float MENU_DEPTH = 12;  // distance of the module objects in front of the camera
+constexpr Engine::Vector3 MODULE_SCALE{2.7f, 1.8f, 0.5f};
+
+struct ModulePlace {
+    Engine::Vector3 position;
+    Engine::Vector3 scale;
+    Engine::Color color;
+};
+
+// Two columns of module objects, the converter alone and wider below them.
+ModulePlace PlaceOf(int index) {
+    static const Engine::Color COLORS[] = {{0.90f, 0.22f, 0.21f, 1}, {0.98f, 0.55f, 0.0f, 1}, {0.26f, 0.63f, 0.28f, 1},
+                                           {0.12f, 0.53f, 0.90f, 1}, {0.37f, 0.21f, 0.69f, 1}, {0.0f, 0.54f, 0.48f, 1},
+                                           {0.47f, 0.56f, 0.61f, 1}};
+    if (index == 6) return {{0, -3.3f, MENU_DEPTH}, {5.8f, 1.5f, 0.5f}, COLORS[index]};
+    float x = index % 2 == 0 ? -1.55f : 1.55f;
+    float y = 3.0f - 2.1f * static_cast<float>(index / 2);
+    return {{x, y, MENU_DEPTH}, MODULE_SCALE, COLORS[index]};
+}
+
+Engine::SceneObject* BuildModuleObject(Engine::SceneObject* parent, const std::string& moduleName, int index) {
+    ModulePlace place = PlaceOf(index);
+    Engine::SceneObject* object = Engine::SceneObject::Create(moduleName, parent);
+    object->SetLayer(MAIN_MENU_LAYER);
+    auto* transform = object->AddComponent<Engine::Transform3D>();
+    transform->SetLocalPosition(place.position);
+    transform->SetLocalScale(place.scale);
+    object->AddComponent<Engine::BoxCollider>();
+    object->AddComponent<Engine::BoxRenderer>()->SetColor(place.color);
+    object->AddComponent<MainMenuButton>()->moduleResourceName = moduleName;
+    return object;
+}
+
+// The intro drops the objects in one after another and asks for the notification gallery
+// when it ends; the return clip ends with every object at rest (it is shown at its end).
+void AddClips(Engine::ClipPlayer& player) {
+    Engine::AnimationClip intro("MainMenu_1");
+    Engine::AnimationClip back("MainMenu_2_Alt");
+    for (int i = 0; i < static_cast<int>(std::size(MAIN_MENU_MODULES)); ++i) {
+        ModulePlace place = PlaceOf(i);
+        std::string path = std::string("Modules/") + MAIN_MENU_MODULES[i];
+        float start = 0.1f * static_cast<float>(i);
+        intro.AddTrack(Engine::AnimationTrack::LocalPosition(
+            path, Engine::AnimationTrack::Axis::Y,
+            Engine::AnimationCurve::EaseInOut(start, place.position.y + 9, start + 0.6f, place.position.y)));
+        back.AddTrack(Engine::AnimationTrack::LocalPosition(
+            path, Engine::AnimationTrack::Axis::Z,
+            Engine::AnimationCurve::EaseInOut(0, place.position.z + 4, 0.5f, place.position.z)));
+    }
+    Engine::AnimationEvent haptic;
+    haptic.time = 0.7f;
+    haptic.functionName = "Haptic";
+    haptic.intParameter = 0;
+    intro.AddEvent(haptic);
+    intro.AddEvent(1.4f, "NotificationPermissionRequest");
+    intro.SetLength(1.4f);
+    back.SetLength(0.5f);
+    player.AddClip(std::move(intro));
+    player.AddClip(std::move(back));
+}
+
+ButtonControl* BuildRoundButton(Engine::SceneObject* parent, const std::string& name, const std::string& glyph,
+                                Engine::Vector2 anchor, Engine::Vector2 position) {
+    Engine::RectTransform* rect = Engine::RectTransform::Create(name, parent);
+    rect->SetAnchors(anchor, anchor);
+    rect->SetSizeDelta({140, 140});
+    rect->SetAnchoredPosition(position);
+    auto* image = rect->Object()->AddComponent<Engine::Image>();
+    image->SetColor({1, 1, 1, 0.9f});
+    auto* control = rect->Object()->AddComponent<ButtonControl>();
+    control->rect = rect;
+    control->image = image;
+    control->applyAppearanceChanges = false;
+    control->button = rect->Object()->AddComponent<Engine::Button>();
+    control->button->SetTargetGraphic(image);
+    Engine::RectTransform* label = Engine::RectTransform::Create("Label", rect->Object());
+    label->SetAnchors({0, 0}, {1, 1});
+    label->SetSizeDelta({0, 0});
+    control->text = label->Object()->AddComponent<Engine::Text>();
+    control->text->SetText(glyph);
+    control->text->SetFontSize(64);
+    control->text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    control->text->SetColor(INK);
+    control->text->SetRaycastTarget(false);
+    return control;
+}
+
+LocalizationToggleButton* BuildLanguageToggle(Engine::SceneObject* parent) {
+    Engine::RectTransform* rect = Engine::RectTransform::Create("LanguageToggle", parent);
+    rect->SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect->SetSizeDelta({280, 96});
+    rect->SetAnchoredPosition({0, 130});
+    auto* frame = rect->Object()->AddComponent<Engine::Image>();
+    frame->SetColor({1, 1, 1, 0.9f});
+    auto* toggle = rect->Object()->AddComponent<LocalizationToggleButton>();
+    toggle->button = rect->Object()->AddComponent<Engine::Button>();
+    toggle->button->SetTargetGraphic(frame);
+    toggle->normalColor = {1, 1, 1, 1};
+    toggle->activeColor = {0.12f, 0.53f, 0.90f, 1};
+    const std::pair<Locale, const char*> halves[] = {{Locale::HR, "HR"}, {Locale::EN, "EN"}};
+    for (int i = 0; i < 2; ++i) {
+        Engine::RectTransform* half = Engine::RectTransform::Create(halves[i].second, rect->Object());
+        half->SetAnchors({0.5f * static_cast<float>(i), 0}, {0.5f * static_cast<float>(i + 1), 1});
+        half->SetSizeDelta({-8, -8});
+        auto* background = half->Object()->AddComponent<Engine::Image>();
+        background->SetRaycastTarget(false);
+        Engine::RectTransform* label = Engine::RectTransform::Create("Label", half->Object());
+        label->SetAnchors({0, 0}, {1, 1});
+        label->SetSizeDelta({0, 0});
+        auto* text = label->Object()->AddComponent<Engine::Text>();
+        text->SetText(halves[i].second);
+        text->SetFontSize(40);
+        text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+        text->SetRaycastTarget(false);
+        toggle->options.push_back({halves[i].first, background, text});
+    }
+    return toggle;
+}
+
+MainMenuCanvas* BuildOverlay(Engine::SceneObject* parent, const ShellLinks& links) {
+    Engine::RectTransform* rect = Engine::RectTransform::Create("MainMenuCanvas", parent);
+    rect->Object()->AddComponent<Engine::Canvas>()->SetSortingOrder(10);
+    auto* overlay = rect->Object()->AddComponent<MainMenuCanvas>();
+    overlay->canvasGroup = rect->Object()->AddComponent<Engine::CanvasGroup>();
+    overlay->inboxWindow = links.inboxWindow;
+    overlay->findProfileView = links.findProfileView;
+    overlay->addExitModuleBackButton = links.addExitModuleBackButton;
+
+    Engine::RectTransform* logo = Engine::RectTransform::Create("Logo", rect->Object());
+    logo->SetAnchors({0.5f, 1}, {0.5f, 1});
+    logo->SetSizeDelta({460, 140});
+    logo->SetAnchoredPosition({0, -150});
+    auto* logoImage = logo->Object()->AddComponent<Engine::Image>();
+    logoImage->SetColor({1, 1, 1, 0});
+    overlay->logoButton = logo->Object()->AddComponent<Engine::Button>();
+    overlay->logoButton->SetTargetGraphic(logoImage);
+    Engine::RectTransform* logoLabel = Engine::RectTransform::Create("Label", logo->Object());
+    logoLabel->SetAnchors({0, 0}, {1, 1});
+    logoLabel->SetSizeDelta({0, 0});
+    auto* logoText = logoLabel->Object()->AddComponent<Engine::Text>();
+    logoText->SetText("Orvalis");
+    logoText->SetFontSize(80);
+    logoText->SetFontStyle(Engine::FontStyle::Bold);
+    logoText->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    logoText->SetColor(INK);
+    logoText->SetRaycastTarget(false);
+
+    overlay->profileButton = BuildRoundButton(rect->Object(), "ProfileButton", "\u263A", {0, 1}, {110, -150});
+    overlay->inboxButton = BuildRoundButton(rect->Object(), "InboxButton", "\u2709", {1, 1}, {-110, -150});
+    BuildLanguageToggle(rect->Object());
+    return overlay;
+}
+
+Engine::SceneObject* BuildMainMenu(Engine::SceneObject* parent, const ShellLinks& links) {
+    Engine::BuildScope scope;
+    Engine::Player* player = Engine::Player::Current();
+    ApplicationController* app = player ? player->FindObjectOfType<ApplicationController>() : nullptr;
+
+    Engine::SceneObject* root = Engine::SceneObject::Create("MainMenu", parent);
+    root->AddComponent<Engine::Transform3D>();
+    AddClips(*root->AddComponent<Engine::ClipPlayer>());
+    auto* menu = root->AddComponent<MainMenu>();
+
+    Engine::SceneObject* cameraObject = Engine::SceneObject::Create("MenuCamera", root);
+    cameraObject->AddComponent<Engine::Transform3D>();
+    auto* menuCamera = cameraObject->AddComponent<Engine::Camera3D>();
+    menuCamera->SetCullingMask(Engine::LayerMask::Bit(MAIN_MENU_LAYER));
+    menu->menuCamera = menuCamera;
+    // Taps are cast from the app's camera, which sits where the menu camera does; the menu
+    // layer is drawn by the menu camera only, so it goes when that camera is switched off.
+    Engine::Camera3D* tapCamera = app && app->mainCamera ? app->mainCamera.Get() : menuCamera;
+    if (tapCamera != menuCamera)
+        tapCamera->SetCullingMask(tapCamera->CullingMask() & ~Engine::LayerMask::Bit(MAIN_MENU_LAYER));
+    menu->mainCamera = tapCamera;
+
+    Engine::SceneObject* modules = Engine::SceneObject::Create("Modules", root);
+    modules->AddComponent<Engine::Transform3D>();
+    for (int i = 0; i < static_cast<int>(std::size(MAIN_MENU_MODULES)); ++i)
+        menu->buttons.emplace_back(
+            BuildModuleObject(modules, MAIN_MENU_MODULES[i], i)->GetComponent<MainMenuButton>());
+
+    MainMenuCanvas* overlay = BuildOverlay(root, links);
+    menu->menuCanvas = overlay;
+
+    if (app) {
+        app->profileButtonImage = overlay->profileButton->Object();
+        app->inboxButtonImage = overlay->inboxButton->Object();
+        app->localizationToggleImage = overlay->Object()->Find("LanguageToggle");
+    }
+    if (auto* onboarding =
+            player ? player->FindObjectOfType<PermissionOnboarding::OnboardingManagerSingleton>() : nullptr) {
+        onboarding->initializeCloudMessaging = links.initializeCloudMessaging;
+        onboarding->initializeCamera = links.initializeCamera;
+        onboarding->initializeLocationService = links.initializeLocationService;
+    }
+    return root;
+}
+
+}  // namespace
+
+void RegisterMainMenuScreens(ShellLinks links) {
+    Engine::LayerMask::SetLayerName(MAIN_MENU_LAYER, MAIN_MENU_LAYER_NAME);
+    Engine::ClipEventHandlers::Register<MainMenu>("NotificationPermissionRequest", &MainMenu::NotificationPermissionRequest);
+    Engine::ClipEventHandlers::Register<MainMenu>("Haptic", &MainMenu::Haptic);
+    Engine::ClipEventHandlers::Register<MainMenu>("ContinuousHaptic_Start", &MainMenu::ContinuousHaptic_Start);
+    Engine::Resources::RegisterScreen(MAIN_MENU_PATH, [links = std::move(links)](Engine::SceneObject* parent) {
+        return BuildMainMenu(parent, links);
+    });
+}
+
+void AddMainMenuToMainScene(MainSceneParts& parts, ShellLinks links) {
+    RegisterMainMenuScreens(std::move(links));
+    parts.services.push_back(
+        [](MainSceneContext& context) { Engine::Resources::Instantiate(std::string(MAIN_MENU_PATH), context.root); });
+}
+
+}  // namespace Orvalis

@@ -1,0 +1,113 @@
+#include "AppReplay.hpp"
+
+#include <fstream>
+
+#include "app/demo_backend/DemoOptions.hpp"
+#include "app/scene/AppScene.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/frontend/HeadlessScript.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UITreeDump.hpp"
+#include "shell/mainmenu/MainMenu.hpp"
+
+namespace Testing {
+
+namespace {
+
+// How visible an object is through the canvas groups above it (0 when any hides it).
+float EffectiveAlpha(const Engine::SceneObject* object) {
+    float alpha = 1;
+    for (const Engine::SceneObject* o = object; o; o = o->Parent()) {
+        if (auto* group = o->GetComponent<Engine::CanvasGroup>()) {
+            alpha *= group->Alpha();
+            if (group->IgnoreParentGroups()) break;
+        }
+    }
+    return alpha;
+}
+
+std::string FullPath(const Engine::SceneObject* object) {
+    std::string path = object->Name();
+    for (const Engine::SceneObject* o = object->Parent(); o && o->Parent(); o = o->Parent()) path = o->Name() + "/" + path;
+    return path;
+}
+
+const Engine::SceneObject* FindActive(const Engine::SceneObject* object, std::string_view name) {
+    if (!object->ActiveInHierarchy()) return nullptr;
+    if (object->Parent() && object->Name() == name) return object;
+    for (const Engine::SceneObject* child : object->Children()) {
+        if (const Engine::SceneObject* found = FindActive(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+AppReplay::AppReplay() : server(Orvalis::DemoBackend::DemoOptions::DefaultRoot()) {}
+
+AppReplay::~AppReplay() {
+    if (unlockHook_ && player) player->RemoveFrameHook(unlockHook_);
+    frontEnd.reset();
+}
+
+void AppReplay::Launch() {
+    ASSERT_TRUE(server.Ok());
+    std::filesystem::path config = temp.Path() / "backend.json";
+    {
+        std::ofstream file(config);
+        file << R"({"environmentMode": "Staging", "productionWebUrl": "https://www.example.invalid",)"
+             << R"("productionBackendUrl": "https://api.example.invalid", "stagingWebUrl": "http://127.0.0.1:1",)"
+             << R"("stagingBackendUrl": "http://127.0.0.1:)" << server.Port() << R"("})";
+    }
+    Engine::FrontEndOptions options;
+    options.mode = Engine::FrontEndOptions::Mode::Headless;
+    options.width = WIDTH;
+    options.height = HEIGHT;
+    options.outDir = OutDir();
+    launchTime = options.launchTime = std::chrono::steady_clock::now();
+    // The front end comes first, as in the program: it sets the screen size the scene lays out in.
+    frontEnd = std::make_unique<Engine::HeadlessFrontEnd>(*player, options);
+    Orvalis::App::StartMainScene({"--config", config.string()});
+    unlockHook_ = player->AddFrameHook(Engine::FramePhase::Late, [this] {
+        if (menuUnlockedMs || !Orvalis::ApplicationManagement::MainMenu::MainMenu::IntroOnboardingComplete()) return;
+        menuUnlockedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launchTime).count();
+        Engine::Log::Info("Main menu unlocked " + std::to_string(static_cast<long long>(*menuUnlockedMs)) +
+                          " ms after launch");
+    });
+}
+
+void AppReplay::Replay(std::string_view script) {
+    Engine::ScriptParseResult parsed = Engine::HeadlessScript::Parse(script);
+    ASSERT_TRUE(parsed.Ok()) << parsed.errors.front();
+    ASSERT_EQ(frontEnd->Run(parsed.commands), 0) << "script:\n" << script;
+}
+
+const AppReplay::Shot& AppReplay::Screenshot(const std::string& name) {
+    Replay("screenshot " + name);
+    shots.push_back({name, OutDir() / (name + ".png"), Engine::UITreeDump(player->SceneRoot())});
+    return shots.back();
+}
+
+bool AppReplay::WaitFor(const std::function<bool()>& condition, double seconds) {
+    Engine::TestDriver stepper(*player, Engine::HeadlessFrontEnd::FRAME_LENGTH);
+    return stepper.RunUntil(condition, static_cast<int>(seconds / Engine::HeadlessFrontEnd::FRAME_LENGTH));
+}
+
+std::string AppReplay::PathOf(std::string_view name) const {
+    const Engine::SceneObject* found = FindActive(player->SceneRoot(), name);
+    return found ? FullPath(found) : std::string();
+}
+
+bool AppReplay::ShowsText(std::string_view text) const {
+    for (Engine::Text* shown : player->SceneRoot()->GetComponentsInChildren<Engine::Text>()) {
+        if (shown->IsActiveAndEnabled() && EffectiveAlpha(shown->Object()) > 0.01f &&
+            shown->GetText().find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace Testing
