@@ -74,6 +74,12 @@ void MeshPainter::CollectCamera(DrawList& list, const Camera3D& camera, Vector2 
     float near = camera.NearClipPlane(), far = camera.FarClipPlane();
     Vector3 toLight = LightDirection();
 
+    if (camera.BackgroundColor().a > 0) {
+        DrawOp& background = list.Add(DrawOp::Kind::Rect);
+        background.size = {screenSize.x * scale.x, screenSize.y * scale.y};
+        background.color = camera.BackgroundColor();
+    }
+
     std::vector<Face> faces;
     for (BoxRenderer* box : player->FindObjectsOfType<BoxRenderer>()) {
         if (!box->Enabled() || !LayerMask::Contains(camera.CullingMask(), box->Object()->Layer())) continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/spatial/LayerMask.hpp"
 #include "engine/spatial/Matrix4x4.hpp"
 #include "engine/spatial/Ray.hpp"
@@ -22,6 +23,10 @@ public:
     void SetFarClipPlane(float distance);
     std::uint32_t CullingMask() const { return cullingMask_; }
     void SetCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
+    // Painted over the whole screen before this camera's objects; clear (the default) leaves
+    // what is already there.
+    Color BackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(Color color) { backgroundColor_ = color; }
 
     // The camera draws and casts only while it is enabled and its object is active.
     bool IsActive() const { return IsActiveAndEnabled(); }
@@ -45,6 +50,7 @@ private:
     float nearClipPlane_ = 0.3f;
     float farClipPlane_ = 1000;
     std::uint32_t cullingMask_ = LayerMask::EVERYTHING;
+    Color backgroundColor_ = Color::Clear();
 };
 
 }  // namespace Engine

@@ -26,6 +26,7 @@
 #include "shell/mainmenu/MainMenu.hpp"
 #include "shell/mainmenu/MainMenuButton.hpp"
 #include "shell/mainmenu/MainMenuCanvas.hpp"
+#include "shell/mainmenu/MainMenuTileLabel.hpp"
 #include "shell/onboarding/OnboardingManagerSingleton.hpp"
 #include "shell/screens/MainScene.hpp"
 
@@ -38,9 +39,13 @@ using ApplicationManagement::Locale;
 using ApplicationManagement::MainMenu::MainMenu;
 using ApplicationManagement::MainMenu::MainMenuButton;
 using ApplicationManagement::MainMenu::MainMenuCanvas;
+using ApplicationManagement::MainMenu::MainMenuTileLabel;
 using Nimbrel::UI::Controls::ButtonControl;
 
 constexpr Engine::Color INK{0.13f, 0.13f, 0.13f, 1};
+constexpr Engine::Color BACKGROUND{0.95f, 0.96f, 0.97f, 1};
+constexpr Engine::Color SURFACE{1, 1, 1, 1};
+constexpr Engine::Color ACCENT{0.12f, 0.53f, 0.90f, 1};
 constexpr float MENU_DEPTH = 12;  // distance of the module objects in front of the camera
 constexpr Engine::Vector3 MODULE_SCALE{2.7f, 1.8f, 0.5f};
 
@@ -139,7 +144,7 @@ LocalizationToggleButton* BuildLanguageToggle(Engine::SceneObject* parent) {
     toggle->button = rect->Object()->AddComponent<Engine::Button>();
     toggle->button->SetTargetGraphic(frame);
     toggle->normalColor = {1, 1, 1, 1};
-    toggle->activeColor = {0.12f, 0.53f, 0.90f, 1};
+    toggle->activeColor = ACCENT;
     const std::pair<Locale, const char*> halves[] = {{Locale::HR, "HR"}, {Locale::EN, "EN"}};
     for (int i = 0; i < 2; ++i) {
         Engine::RectTransform* half = Engine::RectTransform::Create(halves[i].second, rect->Object());
@@ -160,6 +165,25 @@ LocalizationToggleButton* BuildLanguageToggle(Engine::SceneObject* parent) {
     return toggle;
 }
 
+// The module's name over its 3D object; it takes no taps, so they still reach the object.
+void BuildTileLabel(Engine::SceneObject* parent, Engine::SceneObject* tile, Engine::Camera3D* menuCamera, int index) {
+    Engine::RectTransform* rect = Engine::RectTransform::Create(tile->Name() + "Label", parent);
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetSizeDelta({index == 6 ? 700.f : 340.f, 200});
+    auto* text = rect->Object()->AddComponent<Engine::Text>();
+    text->SetFontSize(42);
+    text->SetFontStyle(Engine::FontStyle::Bold);
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    text->SetColor(SURFACE);
+    text->SetRaycastTarget(false);
+    auto* label = rect->Object()->AddComponent<MainMenuTileLabel>();
+    label->text = text;
+    label->rect = rect;
+    label->tile = Engine::Transform3D::Of(tile);
+    label->menuCamera = menuCamera;
+    label->entry = std::string("MainMenu.") + tile->Name();
+}
+
 MainMenuCanvas* BuildOverlay(Engine::SceneObject* parent, const ShellLinks& links) {
     Engine::RectTransform* rect = Engine::RectTransform::Create("MainMenuCanvas", parent);
     rect->Object()->AddComponent<Engine::Canvas>()->SetSortingOrder(10);
@@ -172,7 +196,7 @@ MainMenuCanvas* BuildOverlay(Engine::SceneObject* parent, const ShellLinks& link
     Engine::RectTransform* logo = Engine::RectTransform::Create("Logo", rect->Object());
     logo->SetAnchors({0.5f, 1}, {0.5f, 1});
     logo->SetSizeDelta({460, 140});
-    logo->SetAnchoredPosition({0, -150});
+    logo->SetAnchoredPosition({0, -118});
     auto* logoImage = logo->Object()->AddComponent<Engine::Image>();
     logoImage->SetColor({1, 1, 1, 0});
     overlay->logoButton = logo->Object()->AddComponent<Engine::Button>();
@@ -188,8 +212,8 @@ MainMenuCanvas* BuildOverlay(Engine::SceneObject* parent, const ShellLinks& link
     logoText->SetColor(INK);
     logoText->SetRaycastTarget(false);
 
-    overlay->profileButton = BuildRoundButton(rect->Object(), "ProfileButton", "\u263A", {0, 1}, {110, -150});
-    overlay->inboxButton = BuildRoundButton(rect->Object(), "InboxButton", "\u2709", {1, 1}, {-110, -150});
+    overlay->profileButton = BuildRoundButton(rect->Object(), "ProfileButton", "\u263A", {0, 1}, {118, -118});
+    overlay->inboxButton = BuildRoundButton(rect->Object(), "InboxButton", "\u2709", {1, 1}, {-118, -118});
     BuildLanguageToggle(rect->Object());
     return overlay;
 }
@@ -208,6 +232,7 @@ Engine::SceneObject* BuildMainMenu(Engine::SceneObject* parent, const ShellLinks
     cameraObject->AddComponent<Engine::Transform3D>();
     auto* menuCamera = cameraObject->AddComponent<Engine::Camera3D>();
     menuCamera->SetCullingMask(Engine::LayerMask::Bit(MAIN_MENU_LAYER));
+    menuCamera->SetBackgroundColor(BACKGROUND);
     menu->menuCamera = menuCamera;
     // Taps are cast from the app's camera, which sits where the menu camera does; the menu
     // layer is drawn by the menu camera only, so it goes when that camera is switched off.
@@ -224,6 +249,13 @@ Engine::SceneObject* BuildMainMenu(Engine::SceneObject* parent, const ShellLinks
 
     MainMenuCanvas* overlay = BuildOverlay(root, links);
     menu->menuCanvas = overlay;
+    // Under the overlay's buttons, so that they stay on top.
+    Engine::RectTransform* labels = Engine::RectTransform::Create("TileLabels", overlay->Object());
+    labels->SetAnchors({0, 0}, {1, 1});
+    labels->SetSizeDelta({0, 0});
+    labels->Object()->SetSiblingIndex(0);
+    for (int i = 0; i < static_cast<int>(std::size(MAIN_MENU_MODULES)); ++i)
+        BuildTileLabel(labels->Object(), modules->Find(MAIN_MENU_MODULES[i]), menuCamera, i);
 
     if (app) {
         app->profileButtonImage = overlay->profileButton->Object();

@@ -142,8 +142,8 @@ Engine::RectTransform* BuildPanel(Window* window, Engine::RectTransform* rect, f
     root->AddComponent<Engine::CanvasGroup>();
     root->AddComponent<Engine::Image>()->SetColor(PANEL);
     auto* column = root->AddComponent<Engine::VerticalLayoutGroup>();
-    column->SetPadding({40, 40, 32, 40});
-    column->SetSpacing(28);
+    column->SetPadding({48, 48, 48, 48});
+    column->SetSpacing(24);
     column->SetChildForceExpandHeight(false);
     root->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
     window->animationData = std::make_shared<Nimbrel::UI::Views::ViewAnimationDataSO>(0.25f);
@@ -164,7 +164,7 @@ Engine::SceneObject* BuildTitleBar(Engine::SceneObject* root, Nimbrel::UI::Views
         *titleIcon = iconObject->AddComponent<Engine::Image>();
         (*titleIcon)->SetRaycastTarget(false);
     }
-    TextControl* title = AddTextControl(bar, "Title", 44, Engine::TextAnchor::MiddleLeft);
+    TextControl* title = AddTextControl(bar, "Title", 56, Engine::TextAnchor::MiddleLeft);
     title->text->SetFontStyle(Engine::FontStyle::Bold);
     Sized(title->Object(), -1, 88)->SetFlexibleWidth(1);
     ButtonControl* close = AddButton(bar, "CloseButton", "\xC3\x97", {0, 0, 0, 0}, INK, false);
@@ -188,7 +188,7 @@ Engine::SceneObject* BuildMessageWindow(Engine::SceneObject* parent) {
 
     Engine::SceneObject* body = Engine::RectTransform::Create("Body", root)->Object();
     auto* row = body->AddComponent<Engine::HorizontalLayoutGroup>();
-    row->SetSpacing(28);
+    row->SetSpacing(24);
     row->SetChildAlignment(Engine::TextAnchor::MiddleLeft);
     row->SetChildForceExpandWidth(false);
     row->SetChildForceExpandHeight(false);
@@ -206,7 +206,7 @@ Engine::SceneObject* BuildMessageWindow(Engine::SceneObject* parent) {
     window->loadingIndicator = loading;
     window->messageIconHolder = holder;
 
-    TextControl* message = AddTextControl(body, "MessageText", 40, Engine::TextAnchor::MiddleLeft);
+    TextControl* message = AddTextControl(body, "MessageText", 42, Engine::TextAnchor::MiddleLeft);
     Sized(message->Object(), -1, -1)->SetFlexibleWidth(1);
     window->messageText = message;
 
@@ -233,7 +233,7 @@ Engine::SceneObject* BuildDialogWindow(Engine::SceneObject* parent) {
 
     Engine::RectTransform* holder = Engine::RectTransform::Create("Buttons", root);
     auto* column = holder->Object()->AddComponent<Engine::VerticalLayoutGroup>();
-    column->SetSpacing(20);
+    column->SetSpacing(24);
     column->SetChildForceExpandHeight(false);
     window->buttonsHolder = holder;
     window->buttonTemplateBuilder = [](Engine::SceneObject* buttons) {
@@ -252,7 +252,7 @@ Engine::SceneObject* BuildOnboardingWindow(Engine::SceneObject* parent) {
     Engine::SceneObject* root = rect->Object();
     auto* window = root->AddComponent<Onboarding::OnboardingWindow>();
     window->Size = Window::WindowSize::Onboarding;
-    BuildPanel(window, rect, 860);
+    BuildPanel(window, rect, 876);
     window->rectTransform = rect;
     // The bubble sizes its message area itself; the column only stacks what it is given.
     root->GetComponent<Engine::VerticalLayoutGroup>()->SetChildControlHeight(false);

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/input/Key.hpp"
 #include "tests/shell/onboarding/GalleryFixture.hpp"
 #include "userdata/inbox/InboxWindow.hpp"
@@ -324,6 +325,46 @@ TEST_F(MainMenuTest, TheInboxButtonShowsAfterTheDownloadAndOpensTheInbox) {
     ASSERT_NE(inbox, nullptr);
     EXPECT_TRUE(inbox->IsOpen());
     EXPECT_EQ(inboxWindowAsked, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, TileNamesFollowTheirObjectsInTheCurrentLanguage) {
+    StartUnlocked();
+    auto* localization = Orvalis::ApplicationManagement::LocalizationController::Instance.Get();
+    ASSERT_NE(localization, nullptr);
+    ASSERT_TRUE(driver->RunUntil([&] { return localization->IsInitialized(); }, 600));
+    auto labelOf = [this](const std::string& module) {
+        Engine::SceneObject* label = Overlay()->Object()->Find("TileLabels/" + module + "Label");
+        return label ? label->GetComponent<Engine::Text>() : nullptr;
+    };
+    struct Case {
+        Orvalis::ApplicationManagement::Locale locale;
+        const char* module;
+        const char* name;
+    };
+    const Case cases[] = {{Orvalis::ApplicationManagement::Locale::HR, "InvoicesModule", "Računi"},
+                          {Orvalis::ApplicationManagement::Locale::HR, "WorkingHoursModule", "Radno vrijeme"},
+                          {Orvalis::ApplicationManagement::Locale::EN, "InvoicesModule", "Invoices"},
+                          {Orvalis::ApplicationManagement::Locale::EN, "LoyaltyModule", "Loyalty cards"}};
+    for (const Case& c : cases) {
+        localization->SetLocale(c.locale);
+        driver->Step(2);
+        Engine::Text* text = labelOf(c.module);
+        ASSERT_NE(text, nullptr) << c.module;
+        EXPECT_EQ(text->GetText(), c.name);
+    }
+
+    // Moved (as the intro and the return clip move it), the object keeps its name on it.
+    Engine::Transform3D* tile = ButtonOf("OffersModule")->Object()->GetComponent<Engine::Transform3D>();
+    tile->SetLocalPosition(tile->LocalPosition() + Engine::Vector3{0, -1, 0});
+    driver->Step(1);
+    Engine::Vector2 point = ScreenPointOf("OffersModule");
+    Engine::Vector2 placed = labelOf("OffersModule")->Object()->GetComponent<Engine::RectTransform>()->AnchoredPosition();
+    EXPECT_NEAR(placed.x, point.x, 0.5f);
+    EXPECT_NEAR(placed.y, point.y, 0.5f);
 }
 
 }  // namespace
