@@ -5,11 +5,7 @@
 #include "account/manager/AccountManager.hpp"
 #include "account/windows/AccountWindow.hpp"
 #include "engine/core/Resources.hpp"
-#include "engine/ui/Canvas.hpp"
-#include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "framework/views/ViewAnimationDataSO.hpp"
+#include "framework/windows/FullScreenWindowRoot.hpp"
 
 namespace Orvalis::Account {
 
@@ -17,17 +13,8 @@ namespace {
 
 Engine::SceneObject* BuildAccountWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
-    Engine::RectTransform* rect = Engine::RectTransform::Create("AccountWindow", parent);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    Engine::SceneObject* root = rect->Object();
-    root->AddComponent<Engine::Canvas>();
-    root->AddComponent<Engine::CanvasGroup>();
-    root->AddComponent<Engine::Image>();
-    auto* window = root->AddComponent<UI::Windows::AccountWindow>();
-    window->animationData = std::make_shared<Nimbrel::UI::Views::ViewAnimationDataSO>();
-    window->Size = Nimbrel::UI::Views::Window::WindowSize::FullScreen;
-    return root;
+    auto* window = Nimbrel::UI::Views::CreateFullScreenWindowRoot<UI::Windows::AccountWindow>("AccountWindow", parent);
+    return window->Object();
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "userdata/screens/UserDataScreens.hpp"
 
 #include "engine/core/Resources.hpp"
-#include "engine/ui/Canvas.hpp"
-#include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/layout/VerticalLayoutGroup.hpp"
+#include "framework/windows/FullScreenWindowRoot.hpp"
 #include "shell/app/ApplicationController.hpp"
 #include "userdata/inbox/ApplicationFavoritesManager.hpp"
 #include "userdata/inbox/InboxWindow.hpp"
@@ -20,16 +18,8 @@ namespace {
 
 Engine::SceneObject* BuildInboxWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
-    Engine::RectTransform* rect = Engine::RectTransform::Create("InboxWindow", parent);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    Engine::SceneObject* root = rect->Object();
-    root->AddComponent<Engine::Canvas>();
-    root->AddComponent<Engine::CanvasGroup>();
-    root->AddComponent<Engine::Image>();
-    auto* window = root->AddComponent<UI::Windows::InboxWindow>();
-    window->animationData = std::make_shared<Nimbrel::UI::Views::ViewAnimationDataSO>();
-    window->Size = Nimbrel::UI::Views::Window::WindowSize::FullScreen;
+    auto* window = Nimbrel::UI::Views::CreateFullScreenWindowRoot<UI::Windows::InboxWindow>("InboxWindow", parent);
+    Engine::SceneObject* root = window->Object();
 
     Engine::RectTransform* content = Engine::RectTransform::Create("Content", root);
     content->SetAnchors({0, 0}, {1, 1});
