@@ -11,7 +11,15 @@
 #include <vector>
 
 #include "AppReplay.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Resources.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "shell/app/ApplicationController.hpp"
+#include "shell/modules/Module.hpp"
 #include "engine/image/ImageCodec.hpp"
 #include "engine/ui/UITreeDump.hpp"
 #include "shell/mainmenu/MainMenu.hpp"
@@ -47,6 +55,32 @@ double ChangedShare(const Picture& a, const Picture& b) {
     size_t changed = 0;
     for (size_t i = 0; i < a.image.pixels.size(); ++i) changed += a.image.pixels[i] == b.image.pixels[i] ? 0 : 1;
     return static_cast<double>(changed) / static_cast<double>(a.image.pixels.size());
+}
+
+// No module subsystem is built yet, so the replay opens a small module of its own from the
+// converter's menu object: a full-screen panel with a title that reports itself initialised.
+class ReadyAtStart : public Engine::Component {
+public:
+    void Start() override {
+        if (auto* module = Object()->GetComponent<Orvalis::ApplicationManagement::Modules::Module>())
+            module->OnInitializationComplete();
+    }
+};
+
+Engine::SceneObject* BuildReplayModule(Engine::SceneObject* parent) {
+    Engine::RectTransform* rect = Engine::RectTransform::Create("ConverterModule", parent);
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    Engine::SceneObject* root = rect->Object();
+    root->AddComponent<Engine::Canvas>();
+    root->AddComponent<Engine::Image>()->SetColor({0.93f, 0.95f, 0.97f, 1});
+    Engine::RectTransform* title = Engine::RectTransform::Create("Title", root);
+    title->SetAnchors({0, 0.5f}, {1, 0.5f});
+    title->SetSizeDelta({0, 200});
+    title->Object()->AddComponent<Engine::Text>()->SetText("Replay module");
+    root->AddComponent<Orvalis::ApplicationManagement::Modules::Module>()->moduleTag = "converter_module";
+    root->AddComponent<ReadyAtStart>();
+    return root;
 }
 
 class FirstStartReplayTests : public Testing::AppReplay {
@@ -150,6 +184,23 @@ TEST_F(FirstStartReplayTests, GalleryWelcomeTutorialAndTheUnlockedMenu) {
     ASSERT_TRUE(mainMenu);
     EXPECT_FALSE(mainMenu->IsModuleOpen());
     EXPECT_TRUE(ShowsText("Orvalis")) << tapped.tree;
+
+    // A module that exists opens over the menu and the back key brings the menu back.
+    Engine::Resources::RegisterScreen("Modules/ConverterModule", BuildReplayModule);
+    Replay("tap MainScene/MainMenu/Modules/ConverterModule\nwait 2");
+    auto* app = Orvalis::ApplicationManagement::ApplicationController::Instance.Get();
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(app->CurrentModule()) << Engine::UITreeDump(player->SceneRoot());
+    const Shot& opened = Screenshot("module-open");
+    changes.push_back("module-open");
+    EXPECT_TRUE(ShowsText("Replay module")) << opened.tree;
+    Replay("key back\nwait 2");
+    EXPECT_FALSE(app->CurrentModule());
+    EXPECT_FALSE(mainMenu->IsModuleOpen());
+    const Shot& back = Screenshot("module-left");
+    changes.push_back("module-left");
+    EXPECT_FALSE(ShowsText("Replay module")) << back.tree;
+    EXPECT_TRUE(ShowsText("Orvalis")) << back.tree;
 
     CheckScreenshots(changes);
 }
