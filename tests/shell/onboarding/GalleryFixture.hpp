@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/controller/DatabaseContext.hpp"
 #include "engine/core/Prefs.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/spatial/Camera3D.hpp"
@@ -118,10 +119,16 @@ protected:
     bool WaitForGalleryRequests(std::size_t count) {
         return driver->RunUntil([&] { return GalleryRequests().size() >= count; }, 600);
     }
-    // The manager has nothing in hand and nothing waiting.
+    // The manager has nothing in hand and nothing waiting, and no answer is still on its way
+    // (the server may have seen a request whose answer the client has not read yet).
     bool WaitIdle(int maxFrames = 900) {
-        return driver->RunUntil([&] { return !Manager()->InOnboarding() && Manager()->QueuedOnboardingCount() == 0; },
-                                maxFrames);
+        return driver->RunUntil(
+            [&] {
+                auto* backend = Orvalis::Database::Controller::DatabaseContext::Instance.Get();
+                return (!backend || backend->RunningRoutineCount() == 0) && !Manager()->InOnboarding() &&
+                       Manager()->QueuedOnboardingCount() == 0;
+            },
+            maxFrames);
     }
     // A slide has settled and the next button takes taps again.
     bool WaitForSlideSettled(int maxFrames = 600) {
