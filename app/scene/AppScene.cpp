@@ -4,6 +4,7 @@
 #include "data/controller/BackendConfig.hpp"
 #include "engine/core/Resources.hpp"
 #include "modules/catalogs/screens/CatalogsScreens.hpp"
+#include "modules/converter/screens/ConverterScreens.hpp"
 #include "modules/loyalty/camera/DeviceCameraController.hpp"
 #include "modules/invoices/screens/InvoicesScreens.hpp"
 #include "modules/loyalty/screens/LoyaltyScreens.hpp"
@@ -72,6 +73,13 @@ void RegisterAppScreens(const std::vector<std::string>& args) {
     RegisterShellScreens(std::move(parts));
     UserData::RegisterUserDataScreens();
     Account::RegisterAccountScreens();
+    Promotions::RegisterPromotionsScreens();
+    Offers::RegisterOffersScreens();
+    Catalogs::RegisterCatalogsScreens();
+    Loyalty::RegisterLoyaltyScreens();
+    WorkingHours::RegisterWorkingHoursScreens();
+    Invoices::RegisterInvoicesScreens();
+    Converter::RegisterConverterScreens();
 }
 
 void StartMainScene(const std::vector<std::string>& args) {

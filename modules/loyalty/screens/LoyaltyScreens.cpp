@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "modules/loyalty/camera/DeviceCameraController.hpp"
 #include "modules/loyalty/favorites/LoyaltyFavoritesManager.hpp"
+#include "shell/modules/ModuleRoot.hpp"
 
 namespace Orvalis::Loyalty {
 
@@ -21,6 +22,15 @@ void AddToMainScene(MainSceneParts& parts) {
         camera->ui = preview->Object();
         camera->previewImage = preview->Object()->AddComponent<Engine::RawImage>();
     });
+}
+
+void RegisterLoyaltyScreens() {
+    using namespace ApplicationManagement::Modules;
+    RegisterModuleScreen({.name = "LoyaltyModule",
+                          .tag = "loyalty_module",
+                          .appearance = {{0.12f, 0.53f, 0.90f, 1}, {0.05f, 0.28f, 0.63f, 1}},
+                          .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); }}},
+                          .revealAtStart = true});
 }
 
 }  // namespace Orvalis::Loyalty

@@ -1,5 +1,6 @@
 // A first start of the whole app, replayed headless against the demo backend: the initial
-// gallery, the welcome tutorial, the unlocked menu and a module tap, each step photographed.
+// gallery, the welcome tutorial, the unlocked menu and two modules opened and left, each step
+// photographed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,15 +12,7 @@
 #include <vector>
 
 #include "AppReplay.hpp"
-#include "engine/core/Component.hpp"
-#include "engine/core/Resources.hpp"
-#include "engine/core/SceneObject.hpp"
-#include "engine/ui/Canvas.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/Text.hpp"
 #include "shell/app/ApplicationController.hpp"
-#include "shell/modules/Module.hpp"
 #include "engine/image/ImageCodec.hpp"
 #include "engine/ui/UITreeDump.hpp"
 #include "shell/mainmenu/MainMenu.hpp"
@@ -31,6 +24,7 @@ using Orvalis::ApplicationManagement::MainMenu::MainMenu;
 constexpr const char* GALLERY = "MainScene/OnboardingManager/OnboardingCanvas";
 constexpr const char* GALLERY_NEXT = "MainScene/OnboardingManager/OnboardingCanvas/NextButton";
 constexpr int GALLERY_SLIDES = 3;  // the demo backend's initial gallery
+constexpr const char* EXIT_GLYPH = "\xE2\x86\x90";  // on a module's exit button
 
 struct Picture {
     bool ok = false;
@@ -55,32 +49,6 @@ double ChangedShare(const Picture& a, const Picture& b) {
     size_t changed = 0;
     for (size_t i = 0; i < a.image.pixels.size(); ++i) changed += a.image.pixels[i] == b.image.pixels[i] ? 0 : 1;
     return static_cast<double>(changed) / static_cast<double>(a.image.pixels.size());
-}
-
-// No module subsystem is built yet, so the replay opens a small module of its own from the
-// converter's menu object: a full-screen panel with a title that reports itself initialised.
-class ReadyAtStart : public Engine::Component {
-public:
-    void Start() override {
-        if (auto* module = Object()->GetComponent<Orvalis::ApplicationManagement::Modules::Module>())
-            module->OnInitializationComplete();
-    }
-};
-
-Engine::SceneObject* BuildReplayModule(Engine::SceneObject* parent) {
-    Engine::RectTransform* rect = Engine::RectTransform::Create("ConverterModule", parent);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    Engine::SceneObject* root = rect->Object();
-    root->AddComponent<Engine::Canvas>();
-    root->AddComponent<Engine::Image>()->SetColor({0.93f, 0.95f, 0.97f, 1});
-    Engine::RectTransform* title = Engine::RectTransform::Create("Title", root);
-    title->SetAnchors({0, 0.5f}, {1, 0.5f});
-    title->SetSizeDelta({0, 200});
-    title->Object()->AddComponent<Engine::Text>()->SetText("Replay module");
-    root->AddComponent<Orvalis::ApplicationManagement::Modules::Module>()->moduleTag = "converter_module";
-    root->AddComponent<ReadyAtStart>();
-    return root;
 }
 
 class FirstStartReplayTests : public Testing::AppReplay {
@@ -177,30 +145,37 @@ TEST_F(FirstStartReplayTests, GalleryWelcomeTutorialAndTheUnlockedMenu) {
     ASSERT_TRUE(menuUnlockedMs);
     std::cout << "[replay] menu unlocked " << *menuUnlockedMs << " ms after launch\n";
 
-    // No module of the menu is built as a resource yet: a tap on one leaves the menu as it was.
-    Replay("tap MainScene/MainMenu/Modules/PromotionsModule\nwait 1.5");
-    const Shot& tapped = Screenshot("module-tap");
-    MainMenu* mainMenu = player->FindObjectOfType<MainMenu>();
-    ASSERT_TRUE(mainMenu);
-    EXPECT_FALSE(mainMenu->IsModuleOpen());
-    EXPECT_TRUE(ShowsText("Orvalis")) << tapped.tree;
-
-    // A module that exists opens over the menu and the back key brings the menu back.
-    Engine::Resources::RegisterScreen("Modules/ConverterModule", BuildReplayModule);
-    Replay("tap MainScene/MainMenu/Modules/ConverterModule\nwait 2");
+    // A module tile opens its module, and the module's introduction gallery comes over it.
     auto* app = Orvalis::ApplicationManagement::ApplicationController::Instance.Get();
     ASSERT_TRUE(app);
-    ASSERT_TRUE(app->CurrentModule()) << Engine::UITreeDump(player->SceneRoot());
+    MainMenu* mainMenu = player->FindObjectOfType<MainMenu>();
+    ASSERT_TRUE(mainMenu);
+    Replay("tap MainScene/MainMenu/Modules/PromotionsModule");
+    EXPECT_EQ(app->CurrentModuleTag(), "promotions_module");
+    ASSERT_TRUE(WaitFor([&] { return Active(GALLERY_NEXT); }, 10)) << Engine::UITreeDump(player->SceneRoot());
+    Replay("wait 1");
+    Screenshot("module-gallery");
+    changes.push_back("module-gallery");
+    Replay(std::string("tap ") + GALLERY_NEXT + "\nwait 2");
     const Shot& opened = Screenshot("module-open");
     changes.push_back("module-open");
-    EXPECT_TRUE(ShowsText("Replay module")) << opened.tree;
+    EXPECT_FALSE(Active(GALLERY));
+    EXPECT_TRUE(ShowsText(EXIT_GLYPH)) << "the module's exit button\n" << opened.tree;
+    EXPECT_FALSE(ShowsText("Orvalis")) << opened.tree;
+
+    // The back key brings the menu back; the converter, which has no gallery, opens at once.
     Replay("key back\nwait 2");
     EXPECT_FALSE(app->CurrentModule());
     EXPECT_FALSE(mainMenu->IsModuleOpen());
     const Shot& back = Screenshot("module-left");
     changes.push_back("module-left");
-    EXPECT_FALSE(ShowsText("Replay module")) << back.tree;
+    EXPECT_FALSE(ShowsText(EXIT_GLYPH)) << back.tree;
     EXPECT_TRUE(ShowsText("Orvalis")) << back.tree;
+    Replay("tap MainScene/MainMenu/Modules/ConverterModule\nwait 2");
+    EXPECT_EQ(app->CurrentModuleTag(), "converter_module");
+    EXPECT_FALSE(Active(GALLERY));
+    Replay("key back\nwait 2");
+    EXPECT_FALSE(app->CurrentModule());
 
     CheckScreenshots(changes);
 }
