@@ -61,6 +61,7 @@ public:
 private:
     friend class SceneObject;
     friend class Player;
+    friend class RoutineScheduler;
     friend void Destroy(Component*);
 
     SceneObject* object_ = nullptr;

@@ -26,56 +26,6 @@ void PreOrder(SceneObject* object, F&& fn) {
 }
 }  // namespace
 
-namespace detail {
-void ReportTaskError(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Task failed: ") + e.what());
-    } catch (...) {
-        Log::Error("Task failed");
-    }
-}
-
-void BeginRoutineWait(RoutineState& state, std::coroutine_handle<> leaf, RoutineWait wait) {
-    Player* player = Player::Current();
-    wait.frame = static_cast<std::uint64_t>(player->frameCount_);
-    wait.serial = ++player->waitSerial_;
-    state.wait = std::move(wait);
-    state.leaf = leaf;
-}
-
-void BeginTaskWait(std::coroutine_handle<> handle, RoutineWait wait) {
-    Player* player = Player::Current();
-    wait.frame = static_cast<std::uint64_t>(player->frameCount_);
-    wait.serial = ++player->waitSerial_;
-    player->taskWaits_.push_back({handle, std::move(wait)});
-}
-
-double ScaledNow() { return Player::Current() ? Player::Current()->TimeSinceStart() : 0; }
-double RealNow() { return Player::Current() ? Player::Current()->RealtimeSinceStartup() : 0; }
-}  // namespace detail
-
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
-    auto& promise = h.promise();
-    if (promise.continuation) {
-        promise.state->leaf = promise.continuation;
-        return promise.continuation;
-    }
-    if (promise.state) promise.state->done = true;
-    return std::noop_coroutine();
-}
-
-void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Routine failed: ") + e.what());
-    } catch (...) {
-        Log::Error("Routine failed");
-    }
-}
-
 Player::Player() : previous_(gCurrent) {
     gCurrent = this;
     sceneRoot_.reset(new SceneObject("<scene>"));
@@ -90,20 +40,8 @@ Player::~Player() {
         shutDown_ = true;
         for (SceneObject* root : sceneRoot_->Children()) DestroyObjectNow(root);
     }
-    {
-        std::lock_guard lock(queueMutex_);
-        stopWorkers_ = true;
-    }
-    workSignal_.notify_all();
-    for (auto& t : workers_) t.join();
-    for (auto& state : routines_)
-        if (state->root) {
-            state->root.destroy();
-            state->root = {};
-        }
-    routines_.clear();
-    for (auto& w : taskWaits_) w.handle.destroy();
-    taskWaits_.clear();
+    workers_.Stop();
+    routines_.Clear();
     assetRoot_.reset();
     sceneRoot_.reset();
     if (gCurrent == this) gCurrent = previous_;
@@ -120,7 +58,7 @@ void Player::Frame(double unscaledDelta) {
     time_ += unscaledDelta * timeScale_;
     realTime_ += unscaledDelta;
 
-    DrainMainThreadQueue();
+    workers_.DrainMainThreadQueue();
     RunHooks(FramePhase::Early);
 
     // Start, then Update, for components that were awake before the pass began.
@@ -140,8 +78,7 @@ void Player::Frame(double unscaledDelta) {
         if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->Update();
     }
 
-    RoutinePass(false);
-    TaskWaitPass(false);
+    routines_.Pass(false);
 
     count = updatables_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -150,8 +87,7 @@ void Player::Frame(double unscaledDelta) {
     }
 
     RunHooks(FramePhase::Late);
-    RoutinePass(true);
-    TaskWaitPass(true);
+    routines_.Pass(true);
     RunDeferredDestroys();
 
     if (updatablesDirty_) {
@@ -159,7 +95,7 @@ void Player::Frame(double unscaledDelta) {
         for (std::size_t i = 0; i < updatables_.size(); ++i) updatables_[i]->updateSlot_ = i;
         updatablesDirty_ = false;
     }
-    std::erase_if(routines_, [](const auto& s) { return s->done || s->stopped; });
+    routines_.Prune();
 }
 
 void Player::Run() {
@@ -173,8 +109,7 @@ void Player::Run() {
         if (targetFrameRate_ > 0) {
             auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(1.0 / targetFrameRate_));
-            std::unique_lock lock(queueMutex_);
-            queueSignal_.wait_until(lock, next, [&] { return quitRequested_.load(); });
+            workers_.WaitUntil(next, [&] { return quitRequested_.load(); });
         }
     }
     Shutdown();
@@ -182,7 +117,7 @@ void Player::Run() {
 
 void Player::RequestQuit() {
     quitRequested_ = true;
-    queueSignal_.notify_all();
+    workers_.Wake();
 }
 
 void Player::Pause(bool paused) {
@@ -239,50 +174,9 @@ void Player::RunHooks(FramePhase phase) {
         if (hook.phase == phase) hook.fn();
 }
 
-void Player::PostToMainThread(std::function<void()> fn) {
-    std::lock_guard lock(queueMutex_);
-    mainQueue_.push_back(std::move(fn));
-    queueSignal_.notify_all();
-}
+void Player::PostToMainThread(std::function<void()> fn) { workers_.PostToMainThread(std::move(fn)); }
 
-void Player::DrainMainThreadQueue() {
-    std::deque<std::function<void()>> work;
-    {
-        std::lock_guard lock(queueMutex_);
-        work.swap(mainQueue_);
-    }
-    for (auto& fn : work) fn();
-}
-
-int Player::WorkInFlight() const {
-    std::lock_guard lock(queueMutex_);
-    return workInFlight_;
-}
-
-void Player::WaitForMainThreadWork(int ms) {
-    std::unique_lock lock(queueMutex_);
-    queueSignal_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !mainQueue_.empty(); });
-}
-
-void Player::EnsureWorkers() {
-    if (!workers_.empty()) return;
-    unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
-    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { WorkerLoop(); });
-}
-
-void Player::WorkerLoop() {
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(queueMutex_);
-            workSignal_.wait(lock, [&] { return stopWorkers_ || !workQueue_.empty(); });
-            if (stopWorkers_) return;
-            job = std::move(workQueue_.front());
-            workQueue_.pop_front();
-        }
-        job();
-    }
-}
+void Player::WaitForMainThreadWork(int ms) { workers_.WaitForMainThreadWork(ms); }
 
 // ---- lifecycle -----------------------------------------------------------------------------
 
@@ -414,105 +308,6 @@ void Player::RunDeferredDestroys() {
         for (auto& ref : objects)
             if (SceneObject* o = ref.Get()) DestroyObjectNow(o);
     }
-}
-
-// ---- routines ------------------------------------------------------------------------------
-
-RoutineHandle Player::StartRoutine(Component* owner, Routine routine, std::string name) {
-    if (!routine) return {};
-    if (!owner->object_ || !owner->object_->activeInHierarchy_ || owner->destroyed_) {
-        Log::Error("Routine '" + name + "' couldn't be started because the object '" + owner->Name() +
-                       "' is inactive",
-                   owner->object_);
-        return {};
-    }
-    auto state = std::make_shared<RoutineState>();
-    state->owner = owner;
-    state->ownerLife = owner->LifeToken();
-    state->name = std::move(name);
-    auto handle = routine.Release();
-    handle.promise().state = state.get();
-    state->root = handle;
-    state->leaf = handle;
-    routines_.push_back(state);
-    std::erase_if(owner->routines_, [](const auto& w) { return w.expired(); });
-    owner->routines_.push_back(state);
-    RoutineHandle result(state);
-    Resume(state);
-    return result;
-}
-
-void Player::Resume(const std::shared_ptr<RoutineState>& state) {
-    if (state->stopped || state->done) return;
-    state->running = true;
-    state->wait = MakeWait(WaitKind::External);  // replaced by the next wait, if any
-    state->leaf.resume();
-    state->running = false;
-    if (state->stopped || state->done) FinishRoutine(state);
-}
-
-void Player::StopRoutine(const std::shared_ptr<RoutineState>& state) {
-    if (state->stopped || state->done) return;
-    state->stopped = true;
-    if (!state->running) FinishRoutine(state);
-}
-
-void Player::StopRoutinesOf(Component* owner) {
-    auto list = std::move(owner->routines_);
-    owner->routines_.clear();
-    for (auto& weak : list)
-        if (auto state = weak.lock()) StopRoutine(state);
-}
-
-void Player::FinishRoutine(const std::shared_ptr<RoutineState>& state) {
-    if (state->root) {
-        auto root = state->root;
-        state->root = {};
-        state->leaf = {};
-        root.destroy();
-    }
-}
-
-bool Player::WaitOver(const RoutineWait& wait, bool endOfFrame, std::uint64_t passSerial) const {
-    if (wait.kind == WaitKind::Ready) return true;
-    if (wait.serial > passSerial) return false;
-    const auto frame = static_cast<std::uint64_t>(frameCount_);
-    constexpr double epsilon = 1e-9;
-    switch (wait.kind) {
-        case WaitKind::EndOfFrame: return endOfFrame;
-        case WaitKind::NextFrame: return !endOfFrame && wait.frame < frame;
-        case WaitKind::ScaledTime: return !endOfFrame && wait.frame < frame && time_ + epsilon >= wait.until;
-        case WaitKind::RealTime: return !endOfFrame && wait.frame < frame && realTime_ + epsilon >= wait.until;
-        case WaitKind::Condition: return !endOfFrame && wait.frame < frame && wait.condition();
-        default: return false;
-    }
-}
-
-void Player::RoutinePass(bool endOfFrame) {
-    const std::uint64_t passSerial = waitSerial_;
-    const std::size_t count = routines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineState> state = routines_[i];
-        if (state->stopped || state->done || state->running) continue;
-        if (state->ownerLife.expired()) {
-            StopRoutine(state);
-            continue;
-        }
-        if (WaitOver(state->wait, endOfFrame, passSerial)) Resume(state);
-    }
-}
-
-void Player::TaskWaitPass(bool endOfFrame) {
-    if (taskWaits_.empty()) return;
-    const std::uint64_t passSerial = waitSerial_;
-    auto waits = std::move(taskWaits_);
-    taskWaits_.clear();
-    std::vector<std::coroutine_handle<>> ready;
-    for (auto& w : waits) {
-        if (WaitOver(w.wait, endOfFrame, passSerial)) ready.push_back(w.handle);
-        else taskWaits_.push_back(std::move(w));
-    }
-    for (auto h : ready) h.resume();
 }
 
 }  // namespace Engine

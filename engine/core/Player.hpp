@@ -4,22 +4,20 @@
 //   -> LateUpdate -> late hooks (drawing) -> end-of-frame routines -> deferred destroys
 // The app runs it on the wall clock (Run); tests step it on a virtual clock (TestDriver).
 #include <atomic>
-#include <condition_variable>
 #include <coroutine>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/RoutineScheduler.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Task.hpp"
+#include "engine/core/WorkerPool.hpp"
 
 namespace Engine {
 
@@ -76,7 +74,7 @@ public:
     // Runs `fn` on a worker thread; the task completes on the main thread with its result.
     template <class F>
     auto RunOnWorker(F fn) -> Task<std::invoke_result_t<F>>;
-    int WorkInFlight() const;
+    int WorkInFlight() const { return workers_.WorkInFlight(); }
     // Blocks up to `ms` milliseconds until work for the main thread arrives (test driver).
     void WaitForMainThreadWork(int ms);
 
@@ -92,7 +90,7 @@ public:
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
     // Counts for tests and benchmarks.
-    int RunningRoutines() const { return static_cast<int>(routines_.size()); }
+    int RunningRoutines() const { return routines_.Running(); }
     int LiveComponents() const;
 
 private:
@@ -104,10 +102,6 @@ private:
     friend void Destroy(Component*);
     friend void DestroyImmediate(SceneObject*);
 
-    struct TaskWait {
-        std::coroutine_handle<> handle;
-        RoutineWait wait;
-    };
     struct Hook {
         Connection id;
         FramePhase phase;
@@ -127,19 +121,13 @@ private:
     void Unregister(Component* component);
 
     // Routines.
-    RoutineHandle StartRoutine(Component* owner, Routine routine, std::string name);
-    void StopRoutine(const std::shared_ptr<RoutineState>& state);
-    void StopRoutinesOf(Component* owner);
-    void Resume(const std::shared_ptr<RoutineState>& state);
-    void RoutinePass(bool endOfFrame);
-    void TaskWaitPass(bool endOfFrame);
-    bool WaitOver(const RoutineWait& wait, bool endOfFrame, std::uint64_t passSerial) const;
-    void FinishRoutine(const std::shared_ptr<RoutineState>& state);
+    RoutineHandle StartRoutine(Component* owner, Routine routine, std::string name) {
+        return routines_.Start(owner, std::move(routine), std::move(name));
+    }
+    void StopRoutine(const std::shared_ptr<RoutineState>& state) { routines_.Stop(state); }
+    void StopRoutinesOf(Component* owner) { routines_.StopAllOf(owner); }
 
     void RunHooks(FramePhase phase);
-    void DrainMainThreadQueue();
-    void EnsureWorkers();
-    void WorkerLoop();
 
     std::unique_ptr<SceneObject> sceneRoot_;
     std::unique_ptr<SceneObject> assetRoot_;
@@ -154,21 +142,12 @@ private:
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
 
-    std::vector<std::shared_ptr<RoutineState>> routines_;
-    std::vector<TaskWait> taskWaits_;
-    std::uint64_t waitSerial_ = 0;
+    RoutineScheduler routines_{*this};
 
     std::vector<Hook> hooks_;
     Connection nextHookId_ = 0;
 
-    mutable std::mutex queueMutex_;
-    std::condition_variable queueSignal_;
-    std::deque<std::function<void()>> mainQueue_;
-    std::deque<std::function<void()>> workQueue_;
-    std::condition_variable workSignal_;
-    std::vector<std::thread> workers_;
-    int workInFlight_ = 0;
-    bool stopWorkers_ = false;
+    WorkerPool workers_;
 
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
@@ -187,30 +166,19 @@ auto Player::RunOnWorker(F fn) -> Task<std::invoke_result_t<F>> {
     using R = std::invoke_result_t<F>;
     TaskSource<R> source;
     Task<R> task = source.GetTask();
-    EnsureWorkers();
-    {
-        std::lock_guard lock(queueMutex_);
-        ++workInFlight_;
-        workQueue_.push_back([this, source, fn = std::move(fn)]() mutable {
-            std::function<void()> back;
-            try {
-                if constexpr (std::is_void_v<R>) {
-                    fn();
-                    back = [source] { source.SetResult(); };
-                } else {
-                    auto result = std::make_shared<R>(fn());
-                    back = [source, result] { source.SetResult(std::move(*result)); };
-                }
-            } catch (...) {
-                back = [source, error = std::current_exception()] { source.SetError(error); };
+    workers_.Submit([source, fn = std::move(fn)]() mutable -> std::function<void()> {
+        try {
+            if constexpr (std::is_void_v<R>) {
+                fn();
+                return [source] { source.SetResult(); };
+            } else {
+                auto result = std::make_shared<R>(fn());
+                return [source, result] { source.SetResult(std::move(*result)); };
             }
-            std::lock_guard inner(queueMutex_);
-            --workInFlight_;
-            mainQueue_.push_back(std::move(back));
-            queueSignal_.notify_all();
-        });
-    }
-    workSignal_.notify_one();
+        } catch (...) {
+            return [source, error = std::current_exception()] { source.SetError(error); };
+        }
+    });
     return task;
 }
 

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using namespace ShellTesting;
 using Orvalis::ApplicationManagement::Tutorial;
 
-const fs::path SOURCE_ROOT = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+const fs::path SOURCE_ROOT = ORVALIS_SOURCE_DIR;
 const char* const SOURCE_FOLDERS[] = {"engine", "framework", "data", "shell", "modules",
                                       "account", "userdata", "devtools", "app"};
 
