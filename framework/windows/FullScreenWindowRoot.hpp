@@ -5,10 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/ui/Canvas.hpp"
-#include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
+#include "framework/screens/ScreenKit.hpp"
 #include "framework/views/ViewAnimationDataSO.hpp"
 #include "framework/windows/Window.hpp"
 
@@ -16,13 +13,13 @@ namespace Nimbrel::UI::Views {
 
 template <class W>
 W* CreateFullScreenWindowRoot(const std::string& name, Engine::SceneObject* parent) {
-    Engine::RectTransform* rect = Engine::RectTransform::Create(name, parent);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    Engine::SceneObject* root = rect->Object();
-    root->AddComponent<Engine::Canvas>();
-    root->AddComponent<Engine::CanvasGroup>();
-    root->AddComponent<Engine::Image>();
+    Engine::SceneObject* root =
+        Screens::ScreenKit::Panel(parent, name,
+                                  {.place = Screens::Placement::Fill(),
+                                   .color = Engine::Color::White(),
+                                   .canvas = true,
+                                   .canvasGroup = true})
+            ->Object();
     W* window = root->template AddComponent<W>();
     window->animationData = std::make_shared<ViewAnimationDataSO>();
     window->Size = Window::WindowSize::FullScreen;

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/widgets/Button.hpp"
 #include "framework/controls/ButtonControl.hpp"
+#include "framework/screens/ScreenKit.hpp"
 #include "shell/app/ApplicationController.hpp"
 #include "shell/localization/LocalizationToggleButton.hpp"
 #include "shell/mainmenu/MainMenu.hpp"
@@ -42,10 +43,16 @@ using ApplicationManagement::MainMenu::MainMenuCanvas;
 using ApplicationManagement::MainMenu::MainMenuTileLabel;
 using Nimbrel::UI::Controls::ButtonControl;
 
-constexpr Engine::Color INK{0.13f, 0.13f, 0.13f, 1};
-constexpr Engine::Color BACKGROUND{0.95f, 0.96f, 0.97f, 1};
-constexpr Engine::Color SURFACE{1, 1, 1, 1};
-constexpr Engine::Color ACCENT{0.12f, 0.53f, 0.90f, 1};
+using Kit = Nimbrel::UI::Screens::ScreenKit;
+using Nimbrel::UI::Screens::Placement;
+using Nimbrel::UI::Screens::StyleSheet;
+using Nimbrel::UI::Screens::TextStyle;
+
+constexpr Engine::Color BACKGROUND = StyleSheet::MENU_BACKGROUND;
+constexpr Engine::Color ACCENT = StyleSheet::MENU_ACCENT;
+constexpr TextStyle TILE_LABEL = StyleSheet::BODY.Bold().Aligned(Engine::TextAnchor::MiddleCenter).Coloured(StyleSheet::PANEL);
+// The language toggle's halves, coloured by the toggle itself.
+constexpr TextStyle TOGGLE_LABEL = StyleSheet::BUTTON.Coloured(Engine::Color::White());
 constexpr float MENU_DEPTH = 12;  // distance of the module objects in front of the camera
 constexpr Engine::Vector3 MODULE_SCALE{2.7f, 1.8f, 0.5f};
 
@@ -107,39 +114,22 @@ void AddClips(Engine::ClipPlayer& player) {
     player.AddClip(std::move(back));
 }
 
+// The overlay's round buttons over the menu.
 ButtonControl* BuildRoundButton(Engine::SceneObject* parent, const std::string& name, const std::string& glyph,
                                 Engine::Vector2 anchor, Engine::Vector2 position) {
-    Engine::RectTransform* rect = Engine::RectTransform::Create(name, parent);
-    rect->SetAnchors(anchor, anchor);
-    rect->SetSizeDelta({140, 140});
-    rect->SetAnchoredPosition(position);
-    auto* image = rect->Object()->AddComponent<Engine::Image>();
-    image->SetColor({1, 1, 1, 0.9f});
-    auto* control = rect->Object()->AddComponent<ButtonControl>();
-    control->rect = rect;
-    control->image = image;
-    control->applyAppearanceChanges = false;
-    control->button = rect->Object()->AddComponent<Engine::Button>();
-    control->button->SetTargetGraphic(image);
-    Engine::RectTransform* label = Engine::RectTransform::Create("Label", rect->Object());
-    label->SetAnchors({0, 0}, {1, 1});
-    label->SetSizeDelta({0, 0});
-    control->text = label->Object()->AddComponent<Engine::Text>();
-    control->text->SetText(glyph);
-    control->text->SetFontSize(64);
-    control->text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    control->text->SetColor(INK);
-    control->text->SetRaycastTarget(false);
-    return control;
+    return Kit::Button(parent, name,
+                       {.place = Placement::At(anchor, {140, 140}, position),
+                        .background = StyleSheet::FROSTED,
+                        .label = StyleSheet::GLYPH,
+                        .applyAppearanceChanges = false},
+                       glyph);
 }
 
 LocalizationToggleButton* BuildLanguageToggle(Engine::SceneObject* parent) {
-    Engine::RectTransform* rect = Engine::RectTransform::Create("LanguageToggle", parent);
-    rect->SetAnchors({0.5f, 0}, {0.5f, 0});
-    rect->SetSizeDelta({280, 96});
-    rect->SetAnchoredPosition({0, 130});
-    auto* frame = rect->Object()->AddComponent<Engine::Image>();
-    frame->SetColor({1, 1, 1, 0.9f});
+    Engine::RectTransform* rect =
+        Kit::Panel(parent, "LanguageToggle",
+                   {.place = Placement::At({0.5f, 0}, {280, 96}, {0, 130}), .color = StyleSheet::FROSTED});
+    auto* frame = rect->Object()->GetComponent<Engine::Image>();
     auto* toggle = rect->Object()->AddComponent<LocalizationToggleButton>();
     toggle->button = rect->Object()->AddComponent<Engine::Button>();
     toggle->button->SetTargetGraphic(frame);
@@ -147,19 +137,11 @@ LocalizationToggleButton* BuildLanguageToggle(Engine::SceneObject* parent) {
     toggle->activeColor = ACCENT;
     const std::pair<Locale, const char*> halves[] = {{Locale::HR, "HR"}, {Locale::EN, "EN"}};
     for (int i = 0; i < 2; ++i) {
-        Engine::RectTransform* half = Engine::RectTransform::Create(halves[i].second, rect->Object());
-        half->SetAnchors({0.5f * static_cast<float>(i), 0}, {0.5f * static_cast<float>(i + 1), 1});
-        half->SetSizeDelta({-8, -8});
-        auto* background = half->Object()->AddComponent<Engine::Image>();
-        background->SetRaycastTarget(false);
-        Engine::RectTransform* label = Engine::RectTransform::Create("Label", half->Object());
-        label->SetAnchors({0, 0}, {1, 1});
-        label->SetSizeDelta({0, 0});
-        auto* text = label->Object()->AddComponent<Engine::Text>();
-        text->SetText(halves[i].second);
-        text->SetFontSize(40);
-        text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-        text->SetRaycastTarget(false);
+        float left = 0.5f * static_cast<float>(i);
+        Engine::Image* background = Kit::Image(rect->Object(), halves[i].second,
+                                               {.place = Placement::Span({left, 0}, {left + 0.5f, 1}, {-8, -8})});
+        Engine::Text* text = Kit::Label(background->Object(), "Label",
+                                        {.place = Placement::Fill(), .text = TOGGLE_LABEL}, halves[i].second);
         toggle->options.push_back({halves[i].first, background, text});
     }
     return toggle;
@@ -167,54 +149,34 @@ LocalizationToggleButton* BuildLanguageToggle(Engine::SceneObject* parent) {
 
 // The module's name over its 3D object; it takes no taps, so they still reach the object.
 void BuildTileLabel(Engine::SceneObject* parent, Engine::SceneObject* tile, Engine::Camera3D* menuCamera, int index) {
-    Engine::RectTransform* rect = Engine::RectTransform::Create(tile->Name() + "Label", parent);
-    rect->SetAnchors({0, 0}, {0, 0});
-    rect->SetSizeDelta({index == 6 ? 700.f : 340.f, 200});
-    auto* text = rect->Object()->AddComponent<Engine::Text>();
-    text->SetFontSize(42);
-    text->SetFontStyle(Engine::FontStyle::Bold);
-    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    text->SetColor(SURFACE);
-    text->SetRaycastTarget(false);
-    auto* label = rect->Object()->AddComponent<MainMenuTileLabel>();
+    Engine::Text* text = Kit::Label(parent, tile->Name() + "Label",
+                                    {.place = Placement::At({0, 0}, {index == 6 ? 700.f : 340.f, 200}),
+                                     .text = TILE_LABEL});
+    auto* label = text->Object()->AddComponent<MainMenuTileLabel>();
     label->text = text;
-    label->rect = rect;
+    label->rect = Engine::RectTransform::Of(text->Object());
     label->tile = Engine::Transform3D::Of(tile);
     label->menuCamera = menuCamera;
     label->entry = std::string("MainMenu.") + tile->Name();
 }
 
 MainMenuCanvas* BuildOverlay(Engine::SceneObject* parent, const ShellLinks& links) {
-    Engine::RectTransform* rect = Engine::RectTransform::Create("MainMenuCanvas", parent);
-    rect->Object()->AddComponent<Engine::Canvas>()->SetSortingOrder(10);
-    auto* overlay = rect->Object()->AddComponent<MainMenuCanvas>();
-    overlay->canvasGroup = rect->Object()->AddComponent<Engine::CanvasGroup>();
+    Engine::SceneObject* root = Kit::Node(parent, "MainMenuCanvas")->Object();
+    root->AddComponent<Engine::Canvas>()->SetSortingOrder(10);
+    auto* overlay = root->AddComponent<MainMenuCanvas>();
+    overlay->canvasGroup = root->AddComponent<Engine::CanvasGroup>();
     overlay->inboxWindow = links.inboxWindow;
     overlay->findProfileView = links.findProfileView;
     overlay->addExitModuleBackButton = links.addExitModuleBackButton;
 
-    Engine::RectTransform* logo = Engine::RectTransform::Create("Logo", rect->Object());
-    logo->SetAnchors({0.5f, 1}, {0.5f, 1});
-    logo->SetSizeDelta({460, 140});
-    logo->SetAnchoredPosition({0, -118});
-    auto* logoImage = logo->Object()->AddComponent<Engine::Image>();
-    logoImage->SetColor({1, 1, 1, 0});
-    overlay->logoButton = logo->Object()->AddComponent<Engine::Button>();
-    overlay->logoButton->SetTargetGraphic(logoImage);
-    Engine::RectTransform* logoLabel = Engine::RectTransform::Create("Label", logo->Object());
-    logoLabel->SetAnchors({0, 0}, {1, 1});
-    logoLabel->SetSizeDelta({0, 0});
-    auto* logoText = logoLabel->Object()->AddComponent<Engine::Text>();
-    logoText->SetText("Orvalis");
-    logoText->SetFontSize(80);
-    logoText->SetFontStyle(Engine::FontStyle::Bold);
-    logoText->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    logoText->SetColor(INK);
-    logoText->SetRaycastTarget(false);
-
-    overlay->profileButton = BuildRoundButton(rect->Object(), "ProfileButton", "\u263A", {0, 1}, {118, -118});
-    overlay->inboxButton = BuildRoundButton(rect->Object(), "InboxButton", "\u2709", {1, 1}, {-118, -118});
-    BuildLanguageToggle(rect->Object());
+    overlay->logoButton = Kit::PlainButton(root, "Logo",
+                                           {.place = Placement::At({0.5f, 1}, {460, 140}, {0, -118}),
+                                            .background = {1, 1, 1, 0},
+                                            .label = StyleSheet::LOGO},
+                                           "Orvalis");
+    overlay->profileButton = BuildRoundButton(root, "ProfileButton", "\u263A", {0, 1}, {118, -118});
+    overlay->inboxButton = BuildRoundButton(root, "InboxButton", "\u2709", {1, 1}, {-118, -118});
+    BuildLanguageToggle(root);
     return overlay;
 }
 
@@ -250,12 +212,10 @@ Engine::SceneObject* BuildMainMenu(Engine::SceneObject* parent, const ShellLinks
     MainMenuCanvas* overlay = BuildOverlay(root, links);
     menu->menuCanvas = overlay;
     // Under the overlay's buttons, so that they stay on top.
-    Engine::RectTransform* labels = Engine::RectTransform::Create("TileLabels", overlay->Object());
-    labels->SetAnchors({0, 0}, {1, 1});
-    labels->SetSizeDelta({0, 0});
-    labels->Object()->SetSiblingIndex(0);
+    Engine::SceneObject* labels = Kit::Node(overlay->Object(), "TileLabels", Placement::Fill())->Object();
+    labels->SetSiblingIndex(0);
     for (int i = 0; i < static_cast<int>(std::size(MAIN_MENU_MODULES)); ++i)
-        BuildTileLabel(labels->Object(), modules->Find(MAIN_MENU_MODULES[i]), menuCamera, i);
+        BuildTileLabel(labels, modules->Find(MAIN_MENU_MODULES[i]), menuCamera, i);
 
     if (app) {
         app->profileButtonImage = overlay->profileButton->Object();

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/input/EventSystem.hpp"
+#include "framework/screens/ScreenKit.hpp"
 #include "framework/views/Blocker.hpp"
 #include "shell/app/ApplicationController.hpp"
 #include "shell/app/WindowsController.hpp"
@@ -20,35 +21,34 @@ namespace Orvalis {
 
 namespace {
 
-Engine::RectTransform* Stretched(const std::string& name, Engine::SceneObject* parent) {
-    Engine::RectTransform* rect = Engine::RectTransform::Create(name, parent);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    return rect;
-}
+using Kit = Nimbrel::UI::Screens::ScreenKit;
+using Nimbrel::UI::Screens::Placement;
+using Nimbrel::UI::Screens::StyleSheet;
+
+constexpr Placement FILL = Placement::Fill();
 
 void BuildWindowsCanvas(Engine::SceneObject* root, const MainSceneParts& parts, MainSceneContext& context) {
-    Engine::RectTransform* canvasRect = Engine::RectTransform::Create("WindowsCanvas", root);
-    auto* canvas = canvasRect->Object()->AddComponent<Engine::Canvas>();
+    Engine::SceneObject* layers = Kit::Node(root, "WindowsCanvas")->Object();
+    auto* canvas = layers->AddComponent<Engine::Canvas>();
     canvas->SetSortingOrder(parts.windowsCanvasSortingOrder);
-    auto* windows = canvasRect->Object()->AddComponent<ApplicationManagement::WindowsController>();
+    auto* windows = layers->AddComponent<ApplicationManagement::WindowsController>();
     windows->parentCanvas = canvas;
 
     // The touch blocker under the top window; a tap on it does nothing but stop the tap.
-    Engine::RectTransform* blocker = Stretched("Blocker", canvasRect->Object());
-    auto* blockerCanvas = blocker->Object()->AddComponent<Engine::Canvas>();
+    Engine::SceneObject* blocker =
+        Kit::Panel(layers, "Blocker", {.place = FILL, .color = StyleSheet::SCRIM, .canvas = true})->Object();
+    auto* blockerCanvas = blocker->GetComponent<Engine::Canvas>();
     blockerCanvas->SetOverrideSorting(true);
-    blocker->Object()->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0.5f});
-    blocker->Object()->AddComponent<Nimbrel::UI::Views::Blocker>();
+    blocker->AddComponent<Nimbrel::UI::Views::Blocker>();
     windows->blockerCanvas = blockerCanvas;
 
-    windows->fullScreenRect = Stretched("FullScreen", canvasRect->Object());
-    windows->centerRect = Stretched("Center", canvasRect->Object());
-    windows->smallRect = Stretched("Small", canvasRect->Object());
-    windows->messageRect = Stretched("Message", canvasRect->Object());
-    windows->onboardingRect = Stretched("Onboarding", canvasRect->Object());
-    windows->trueFullScreenRect = Stretched("TrueFullScreen", canvasRect->Object());
-    windows->variableScreenRect = Stretched("Variable", canvasRect->Object());
+    windows->fullScreenRect = Kit::Node(layers, "FullScreen", FILL);
+    windows->centerRect = Kit::Node(layers, "Center", FILL);
+    windows->smallRect = Kit::Node(layers, "Small", FILL);
+    windows->messageRect = Kit::Node(layers, "Message", FILL);
+    windows->onboardingRect = Kit::Node(layers, "Onboarding", FILL);
+    windows->trueFullScreenRect = Kit::Node(layers, "TrueFullScreen", FILL);
+    windows->variableScreenRect = Kit::Node(layers, "Variable", FILL);
     context.windowsController = windows;
 }
 
@@ -76,11 +76,9 @@ Engine::SceneObject* BuildMainScene(Engine::SceneObject* parent, const MainScene
         ->AddComponent<ApplicationManagement::LocalizationController>();
     BuildOnboardingManager(context.root, parts.windowsCanvasSortingOrder - 1);
 
-    Engine::RectTransform* mainCanvasRect = Engine::RectTransform::Create("MainCanvas", context.root);
-    auto* mainCanvas = mainCanvasRect->Object()->AddComponent<Engine::Canvas>();
-    app->rootCanvases.emplace_back(mainCanvas);
-    context.mainCanvas = mainCanvasRect->Object();
-    app->moduleInstanceParent = Stretched("ModuleParent", mainCanvasRect->Object());
+    context.mainCanvas = Kit::Node(context.root, "MainCanvas")->Object();
+    app->rootCanvases.emplace_back(context.mainCanvas->AddComponent<Engine::Canvas>());
+    app->moduleInstanceParent = Kit::Node(context.mainCanvas, "ModuleParent", FILL);
 
     Engine::SceneObject* cameraObject = Engine::SceneObject::Create("Main Camera", context.root);
     cameraObject->AddComponent<Engine::Transform3D>();

@@ -1,27 +1,22 @@
 #include "shell/screens/ShellWindows.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 
 #include "engine/core/Resources.hpp"
-#include "engine/image/Sprite.hpp"
-#include "engine/image/Texture2D.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/layout/ContentSizeFitter.hpp"
 #include "engine/ui/layout/HorizontalLayoutGroup.hpp"
-#include "engine/ui/layout/LayoutElement.hpp"
 #include "engine/ui/layout/VerticalLayoutGroup.hpp"
-#include "engine/ui/widgets/Button.hpp"
 #include "engine/ui/widgets/ScrollRect.hpp"
 #include "framework/controls/ButtonControl.hpp"
 #include "framework/controls/TextControl.hpp"
 #include "framework/misc/LoadingIndicator.hpp"
+#include "framework/screens/ScreenKit.hpp"
+#include "framework/screens/ShapeSprites.hpp"
 #include "framework/views/ViewAnimationDataSO.hpp"
 #include "framework/windows/WindowHeader.hpp"
 #include "shell/onboarding/OnboardingWindow.hpp"
@@ -32,285 +27,146 @@ namespace Orvalis {
 
 namespace {
 
+using Kit = Nimbrel::UI::Screens::ScreenKit;
+using S = Nimbrel::UI::Screens::StyleSheet;
 using Nimbrel::UI::Controls::ButtonControl;
-using Nimbrel::UI::Controls::TextControl;
+using Nimbrel::UI::Screens::ButtonStyle;
+using Nimbrel::UI::Screens::Cell;
+using Nimbrel::UI::Screens::Placement;
+using Nimbrel::UI::Screens::ShapeSprites;
 using Nimbrel::UI::Views::Window;
 
-constexpr Engine::Color PANEL{1, 1, 1, 1};
-constexpr Engine::Color INK{0.13f, 0.13f, 0.13f, 1};
-constexpr Engine::Color ACCENT{0.2f, 0.45f, 0.85f, 1};
+constexpr const char* CLOSE_GLYPH = "\xC3\x97";
 
-// A white disc that the message kinds tint with their colours.
-std::shared_ptr<Engine::Sprite> DiscSprite() {
-    static constexpr int SIZE = 64;
-    auto texture = std::make_shared<Engine::Texture2D>(SIZE, SIZE);
-    float r = SIZE / 2.f;
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
-            texture->SetPixel(x, y, {1, 1, 1, std::clamp(r - d, 0.f, 1.f)});
-        }
-    }
-    texture->Apply();
-    return Engine::Sprite::Create(texture);
+// The windows' buttons: a flat colour behind a centred row of the icon and the label.
+ButtonStyle WindowButton(Engine::Color background, Engine::Color label, Cell cell, float iconSize = 0) {
+    return {.cell = cell,
+            .background = background,
+            .label = S::BUTTON.Coloured(label),
+            .row = true,
+            .padding = {24, 24, 8, 8},
+            .gap = S::SMALL_GAP,
+            .iconSize = iconSize,
+            .applyAppearanceChanges = false};
 }
+ButtonStyle GlyphButton(float size) { return WindowButton(S::CLEAR, S::INK, Cell::Size(size, size)); }
 
-// A triangle pointing up, the bubble's arrow towards the object below or above it.
-std::shared_ptr<Engine::Sprite> ArrowSprite() {
-    static constexpr int W = 60, H = 40;
-    auto texture = std::make_shared<Engine::Texture2D>(W, H);
-    for (int y = 0; y < H; ++y) {
-        float halfWidth = (W / 2.f) * (1.f - (y + 0.5f) / H);
-        for (int x = 0; x < W; ++x) {
-            float edge = halfWidth - std::fabs(x + 0.5f - W / 2.f);
-            texture->SetPixel(x, y, {1, 1, 1, std::clamp(edge + 0.5f, 0.f, 1.f)});
-        }
-    }
-    texture->Apply();
-    return Engine::Sprite::Create(texture);
-}
-
-Engine::RectTransform* Stretched(const std::string& name, Engine::SceneObject* parent) {
-    Engine::RectTransform* rect = Engine::RectTransform::Create(name, parent);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    return rect;
-}
-
-Engine::LayoutElement* Sized(Engine::SceneObject* object, float width, float height) {
-    auto* element = object->AddComponent<Engine::LayoutElement>();
-    if (width >= 0) element->SetPreferredWidth(width);
-    if (height >= 0) element->SetPreferredHeight(height);
-    return element;
-}
-
-Engine::Text* AddText(Engine::SceneObject* object, float fontSize, Engine::TextAnchor alignment, Engine::Color color) {
-    auto* text = object->AddComponent<Engine::Text>();
-    text->SetFontSize(fontSize);
-    text->SetAlignment(alignment);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
-    return text;
-}
-
-TextControl* AddTextControl(Engine::SceneObject* parent, const std::string& name, float fontSize,
-                            Engine::TextAnchor alignment) {
-    Engine::SceneObject* object = Engine::RectTransform::Create(name, parent)->Object();
-    auto* control = object->AddComponent<TextControl>();
-    control->text = AddText(object, fontSize, alignment, INK);
-    return control;
-}
-
-// A button with a background, a label and an optional icon before it.
-ButtonControl* AddButton(Engine::SceneObject* parent, const std::string& name, const std::string& label,
-                         Engine::Color background, Engine::Color labelColor, bool withIcon) {
-    Engine::RectTransform* rect = Engine::RectTransform::Create(name, parent);
-    Engine::SceneObject* object = rect->Object();
-    auto* image = object->AddComponent<Engine::Image>();
-    image->SetColor(background);
-    auto* control = object->AddComponent<ButtonControl>();
-    control->rect = rect;
-    control->image = image;
-    control->button = object->AddComponent<Engine::Button>();
-    control->button->SetTargetGraphic(image);
-    control->applyAppearanceChanges = false;
-    auto* row = object->AddComponent<Engine::HorizontalLayoutGroup>();
-    row->SetPadding({24, 24, 8, 8});
-    row->SetSpacing(16);
-    row->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
-    row->SetChildForceExpandWidth(false);
-    row->SetChildForceExpandHeight(false);
-    if (withIcon) {
-        Engine::SceneObject* iconObject = Engine::RectTransform::Create("Icon", object)->Object();
-        Sized(iconObject, 56, 56);
-        control->icon = iconObject->AddComponent<Engine::Image>();
-        control->icon->SetRaycastTarget(false);
-        control->icon->SetColor(labelColor);
-        iconObject->SetActive(false);
-    }
-    Engine::SceneObject* labelObject = Engine::RectTransform::Create("Label", object)->Object();
-    control->text = AddText(labelObject, 40, Engine::TextAnchor::MiddleCenter, labelColor);
-    control->text->SetText(label);
-    return control;
-}
-
-// A centred panel window whose height follows its content, with a title bar and close button.
-Engine::RectTransform* BuildPanel(Window* window, Engine::RectTransform* rect, float width) {
-    Engine::SceneObject* root = rect->Object();
-    rect->SetSizeDelta({width, 0});
+// A centred white panel whose height follows its padded column of content.
+template <class W>
+W* PanelWindowRoot(const std::string& name, Engine::SceneObject* parent, Window::WindowSize size, float width,
+                   bool columnSetsHeights = true) {
+    Engine::SceneObject* root = Kit::Node(parent, name, Placement::Sized({width, 0}))->Object();
+    W* window = root->AddComponent<W>();
+    window->Size = size;
     root->AddComponent<Engine::Canvas>();
     root->AddComponent<Engine::CanvasGroup>();
-    root->AddComponent<Engine::Image>()->SetColor(PANEL);
-    auto* column = root->AddComponent<Engine::VerticalLayoutGroup>();
-    column->SetPadding({48, 48, 48, 48});
-    column->SetSpacing(24);
-    column->SetChildForceExpandHeight(false);
-    root->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    root->AddComponent<Engine::Image>()->SetColor(S::PANEL);
+    Kit::Arrange(*root,
+                 {.padding = {S::PADDING, S::PADDING, S::PADDING, S::PADDING},
+                  .gap = S::GAP,
+                  .expandHeight = false,
+                  .controlHeight = columnSetsHeights,
+                  .fitHeight = true},
+                 false);
     window->animationData = std::make_shared<Nimbrel::UI::Views::ViewAnimationDataSO>(0.25f);
-    return rect;
+    return window;
 }
 
-Engine::SceneObject* BuildTitleBar(Engine::SceneObject* root, Nimbrel::UI::Views::WindowHeader* header,
-                                   Engine::Image** titleIcon) {
-    Engine::SceneObject* bar = Engine::RectTransform::Create("Header", root)->Object();
-    Sized(bar, -1, 88);
-    auto* row = bar->AddComponent<Engine::HorizontalLayoutGroup>();
-    row->SetSpacing(20);
-    row->SetChildAlignment(Engine::TextAnchor::MiddleLeft);
-    row->SetChildForceExpandWidth(false);
-    if (titleIcon) {
-        Engine::SceneObject* iconObject = Engine::RectTransform::Create("TitleBarIcon", bar)->Object();
-        Sized(iconObject, 64, 64);
-        *titleIcon = iconObject->AddComponent<Engine::Image>();
-        (*titleIcon)->SetRaycastTarget(false);
-    }
-    TextControl* title = AddTextControl(bar, "Title", 56, Engine::TextAnchor::MiddleLeft);
-    title->text->SetFontStyle(Engine::FontStyle::Bold);
-    Sized(title->Object(), -1, 88)->SetFlexibleWidth(1);
-    ButtonControl* close = AddButton(bar, "CloseButton", "\xC3\x97", {0, 0, 0, 0}, INK, false);
-    Sized(close->Object(), 88, 88);
-    header->titleText = title;
-    header->closeButton = close;
-    return bar;
+// The title bar: an optional icon, the bold title taking the spare width, the close button.
+Engine::Image* BuildTitleBar(Engine::SceneObject* root, bool withIcon) {
+    auto* header = root->AddComponent<Nimbrel::UI::Views::WindowHeader>();
+    Engine::SceneObject* bar = Kit::Row(root, "Header",
+                                        {.cell = Cell::Size(-1, S::TITLE_BAR_HEIGHT),
+                                         .gap = 20,
+                                         .alignment = Engine::TextAnchor::MiddleLeft,
+                                         .expandWidth = false})
+                                   ->Object();
+    Engine::Image* icon = withIcon ? Kit::Image(bar, "TitleBarIcon", {.cell = Cell::Size(64, 64)}) : nullptr;
+    header->titleText = Kit::TextLabel(bar, "Title", {.cell = Cell::Wide(S::TITLE_BAR_HEIGHT), .text = S::TITLE});
+    header->closeButton = Kit::Button(bar, "CloseButton", GlyphButton(S::TITLE_BAR_HEIGHT), CLOSE_GLYPH);
+    return icon;
 }
 
 Engine::SceneObject* BuildMessageWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
-    Engine::RectTransform* rect = Engine::RectTransform::Create("MessageWindow", parent);
-    Engine::SceneObject* root = rect->Object();
-    auto* window = root->AddComponent<UI::Windows::MessageWindow>();
-    window->Size = Window::WindowSize::Message;
-    BuildPanel(window, rect, 920);
-    auto* header = root->AddComponent<Nimbrel::UI::Views::WindowHeader>();
-    Engine::Image* titleIcon = nullptr;
-    BuildTitleBar(root, header, &titleIcon);
-    window->titleBarIconImage = titleIcon;
+    auto* window = PanelWindowRoot<UI::Windows::MessageWindow>("MessageWindow", parent, Window::WindowSize::Message, 920);
+    Engine::SceneObject* root = window->Object();
+    window->titleBarIconImage = BuildTitleBar(root, true);
 
-    Engine::SceneObject* body = Engine::RectTransform::Create("Body", root)->Object();
-    auto* row = body->AddComponent<Engine::HorizontalLayoutGroup>();
-    row->SetSpacing(24);
-    row->SetChildAlignment(Engine::TextAnchor::MiddleLeft);
-    row->SetChildForceExpandWidth(false);
-    row->SetChildForceExpandHeight(false);
-
-    Engine::SceneObject* holder = Engine::RectTransform::Create("MessageIcon", body)->Object();
-    Sized(holder, 96, 96)->SetMinWidth(96);
-    Engine::SceneObject* kindObject = Stretched("KindImage", holder)->Object();
-    window->messageTypeImage = kindObject->AddComponent<Engine::Image>();
-    window->messageTypeImage->SetRaycastTarget(false);
-    Engine::SceneObject* loadingObject = Stretched("LoadingIndicator", holder)->Object();
-    auto* loading = loadingObject->AddComponent<UI::Misc::LoadingIndicator>();
+    Engine::SceneObject* body = Kit::Row(root, "Body",
+                                         {.gap = S::GAP,
+                                          .alignment = Engine::TextAnchor::MiddleLeft,
+                                          .expandWidth = false,
+                                          .expandHeight = false})
+                                    ->Object();
+    Engine::SceneObject* holder =
+        Kit::Node(body, "MessageIcon", {}, {.width = 96, .height = 96, .minWidth = 96})->Object();
+    window->messageTypeImage = Kit::Image(holder, "KindImage", {.place = Placement::Fill()});
+    Engine::Image* spinner =
+        Kit::Image(holder, "LoadingIndicator", {.place = Placement::Fill(), .color = S::ACCENT, .raycastTarget = true});
+    auto* loading = spinner->Object()->AddComponent<UI::Misc::LoadingIndicator>();
     loading->blob = true;
-    loading->image = loadingObject->AddComponent<Engine::Image>();
-    loading->image->SetColor(ACCENT);
+    loading->image = spinner;
     window->loadingIndicator = loading;
     window->messageIconHolder = holder;
+    window->messageText = Kit::TextLabel(body, "MessageText", {.cell = {.flexibleWidth = 1}, .text = S::BODY});
+    window->button = Kit::Button(root, "ActionButton", WindowButton(S::ACCENT, S::PANEL, Cell::Size(-1, 110)));
 
-    TextControl* message = AddTextControl(body, "MessageText", 42, Engine::TextAnchor::MiddleLeft);
-    Sized(message->Object(), -1, -1)->SetFlexibleWidth(1);
-    window->messageText = message;
-
-    ButtonControl* action = AddButton(root, "ActionButton", "", ACCENT, PANEL, false);
-    Sized(action->Object(), -1, 110);
-    window->button = action;
-
-    auto disc = DiscSprite();
+    auto disc = ShapeSprites::Disc(64);
     window->infoSprite = window->successSprite = window->warningSprite = window->errorSprite = disc;
     window->titleBarIconImage->SetSprite(disc);
     window->titleBarIconImage->SetColor(window->infoSpriteColor);
-    loading->image->SetSprite(disc);
+    spinner->SetSprite(disc);
     return root;
 }
 
 Engine::SceneObject* BuildDialogWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
-    Engine::RectTransform* rect = Engine::RectTransform::Create("DialogWindow", parent);
-    Engine::SceneObject* root = rect->Object();
-    auto* window = root->AddComponent<UI::Windows::DialogWindow>();
-    window->Size = Window::WindowSize::Small;
-    BuildPanel(window, rect, 920);
-    BuildTitleBar(root, root->AddComponent<Nimbrel::UI::Views::WindowHeader>(), nullptr);
-
-    Engine::RectTransform* holder = Engine::RectTransform::Create("Buttons", root);
-    auto* column = holder->Object()->AddComponent<Engine::VerticalLayoutGroup>();
-    column->SetSpacing(24);
-    column->SetChildForceExpandHeight(false);
-    window->buttonsHolder = holder;
-    window->buttonTemplateBuilder = [](Engine::SceneObject* buttons) {
+    auto* window = PanelWindowRoot<UI::Windows::DialogWindow>("DialogWindow", parent, Window::WindowSize::Small, 920);
+    Engine::SceneObject* root = window->Object();
+    BuildTitleBar(root, false);
+    auto* buttons = Kit::Column(root, "Buttons", {.gap = S::GAP, .expandHeight = false});
+    window->buttonsHolder = Engine::RectTransform::Of(buttons->Object());
+    window->buttonTemplateBuilder = [](Engine::SceneObject* holder) {
         Engine::BuildScope inner;
-        ButtonControl* button = AddButton(buttons, "DialogButton", "", {0.94f, 0.94f, 0.94f, 1}, INK, true);
-        Sized(button->Object(), -1, 120);
-        return button;
+        return Kit::Button(holder, "DialogButton", WindowButton(S::LIGHT_BUTTON, S::INK, Cell::Size(-1, 120), 56));
     };
-    window->buttonTemplate = window->buttonTemplateBuilder(holder->Object());
+    window->buttonTemplate = window->buttonTemplateBuilder(buttons->Object());
     return root;
 }
 
 Engine::SceneObject* BuildOnboardingWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
-    Engine::RectTransform* rect = Engine::RectTransform::Create("OnboardingWindow", parent);
-    Engine::SceneObject* root = rect->Object();
-    auto* window = root->AddComponent<Onboarding::OnboardingWindow>();
-    window->Size = Window::WindowSize::Onboarding;
-    BuildPanel(window, rect, 876);
-    window->rectTransform = rect;
     // The bubble sizes its message area itself; the column only stacks what it is given.
-    root->GetComponent<Engine::VerticalLayoutGroup>()->SetChildControlHeight(false);
+    auto* window = PanelWindowRoot<Onboarding::OnboardingWindow>("OnboardingWindow", parent,
+                                                                 Window::WindowSize::Onboarding, 876, false);
+    Engine::SceneObject* root = window->Object();
+    window->rectTransform = Engine::RectTransform::Of(root);
 
-    Engine::RectTransform* scrollRect = Engine::RectTransform::Create("MessageArea", root);
-    scrollRect->SetSizeDelta({780, 520});
-    auto* scroll = scrollRect->Object()->AddComponent<Engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    Engine::RectTransform* content = Engine::RectTransform::Create("Content", scrollRect->Object());
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 0});
-    auto* contentColumn = content->Object()->AddComponent<Engine::VerticalLayoutGroup>();
-    contentColumn->SetChildForceExpandHeight(false);
-    content->Object()
-        ->AddComponent<Engine::ContentSizeFitter>()
-        ->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
-    scroll->SetContent(content);
-    Engine::RectTransform* textRect = Engine::RectTransform::Create("MessageText", content->Object());
-    window->messageText = AddText(textRect->Object(), 40, Engine::TextAnchor::UpperLeft, INK);
-    window->_messageScrollRect = scrollRect;
-    window->_messageScrollRectContentWindow = content;
-    window->_messageTextRect = textRect;
+    Engine::ScrollRect* scroll = Kit::ScrollColumn(root, "MessageArea", {.place = Placement::Sized({780, 520})});
+    window->messageText = Kit::Label(scroll->Content()->Object(), "MessageText", {.text = S::MESSAGE});
+    window->_messageScrollRect = Engine::RectTransform::Of(scroll->Object());
+    window->_messageScrollRectContentWindow = scroll->Content();
+    window->_messageTextRect = Engine::RectTransform::Of(window->messageText->Object());
     window->_messageScroll = scroll;
 
-    Engine::RectTransform* buttonsRect = Engine::RectTransform::Create("Buttons", root);
-    buttonsRect->SetSizeDelta({780, 110});
-    Engine::SceneObject* buttons = buttonsRect->Object();
-    auto* row = buttons->AddComponent<Engine::HorizontalLayoutGroup>();
-    row->SetSpacing(24);
-    row->SetChildForceExpandWidth(false);
-    ButtonControl* skip = AddButton(buttons, "SkipButton", "", {0, 0, 0, 0}, INK, false);
-    Sized(skip->Object(), 110, 110);
-    ButtonControl* close = AddButton(buttons, "CloseButton", "\xC3\x97", {0, 0, 0, 0}, INK, false);
-    Sized(close->Object(), 110, 110);
-    Engine::SceneObject* nextHolder = Engine::RectTransform::Create("NextButtonHolder", buttons)->Object();
-    Sized(nextHolder, -1, 110)->SetFlexibleWidth(1);
-    ButtonControl* next = AddButton(nextHolder, "NextButton", "", ACCENT, PANEL, false);
-    Engine::RectTransform* nextRect = next->Object()->GetComponent<Engine::RectTransform>();
-    nextRect->SetAnchors({0, 0}, {1, 1});
-    nextRect->SetSizeDelta({0, 0});
-    window->skipButton = skip;
-    window->closeButton = close;
+    Engine::SceneObject* buttons =
+        Kit::Row(root, "Buttons", {.place = Placement::Sized({780, 110}), .gap = S::GAP, .expandWidth = false})
+            ->Object();
+    window->skipButton = Kit::Button(buttons, "SkipButton", GlyphButton(110), "\xE2\x8A\x98");
+    window->closeButton = Kit::Button(buttons, "CloseButton", GlyphButton(110), CLOSE_GLYPH);
+    Engine::SceneObject* nextHolder = Kit::Node(buttons, "NextButtonHolder", {}, Cell::Wide(110))->Object();
+    ButtonStyle next = WindowButton(S::ACCENT, S::PANEL, {});
+    next.place = Placement::Fill();
     window->nextButtonHolder = nextHolder;
-    window->nextButton = next;
-    window->nextButtonText = next->text.Get();
-    skip->SetText("\xE2\x8A\x98");
+    window->nextButton = Kit::Button(nextHolder, "NextButton", next);
+    window->nextButtonText = window->nextButton->text.Get();
 
-    Engine::RectTransform* arrow = Engine::RectTransform::Create("Arrow", root);
-    arrow->SetSizeDelta({60, 40});
-    arrow->Object()->AddComponent<Engine::LayoutElement>()->SetIgnoreLayout(true);
-    Engine::RectTransform* rotator = Stretched("ArrowRotator", arrow->Object());
-    auto* arrowImage = rotator->Object()->AddComponent<Engine::Image>();
-    arrowImage->SetSprite(ArrowSprite());
-    arrowImage->SetColor(PANEL);
-    arrowImage->SetRaycastTarget(false);
+    Engine::RectTransform* arrow = Kit::Node(root, "Arrow", Placement::Sized({60, 40}), {.ignoreLayout = true});
+    Engine::Image* arrowImage = Kit::Image(arrow->Object(), "ArrowRotator",
+                                           {.place = Placement::Fill(), .color = S::PANEL, .sprite = ShapeSprites::Arrow(60, 40)});
     window->arrowHolder = arrow;
-    window->arrowRotator = rotator;
+    window->arrowRotator = Engine::RectTransform::Of(arrowImage->Object());
     return root;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Resources.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/layout/VerticalLayoutGroup.hpp"
+#include "framework/screens/ScreenKit.hpp"
 #include "framework/windows/FullScreenWindowRoot.hpp"
 #include "shell/app/ApplicationController.hpp"
 #include "userdata/inbox/ApplicationFavoritesManager.hpp"
@@ -21,11 +22,9 @@ Engine::SceneObject* BuildInboxWindow(Engine::SceneObject* parent) {
     auto* window = Nimbrel::UI::Views::CreateFullScreenWindowRoot<UI::Windows::InboxWindow>("InboxWindow", parent);
     Engine::SceneObject* root = window->Object();
 
-    Engine::RectTransform* content = Engine::RectTransform::Create("Content", root);
-    content->SetAnchors({0, 0}, {1, 1});
-    content->SetSizeDelta({0, 0});
-    content->Object()->AddComponent<Engine::VerticalLayoutGroup>();
-    window->content = content;
+    window->content = Engine::RectTransform::Of(
+        Nimbrel::UI::Screens::ScreenKit::Column(root, "Content", {.place = Nimbrel::UI::Screens::Placement::Fill()})
+            ->Object());
     return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/ui/RawImage.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "framework/screens/ScreenKit.hpp"
 #include "modules/loyalty/camera/DeviceCameraController.hpp"
 #include "modules/loyalty/favorites/LoyaltyFavoritesManager.hpp"
 #include "shell/modules/ModuleRoot.hpp"
@@ -15,12 +16,11 @@ void AddToMainScene(MainSceneParts& parts) {
         Engine::SceneObject* object = Engine::SceneObject::Create("DeviceCamera", context.servicesObject);
         auto* camera = object->AddComponent<DeviceCameraController>();
         // The full-screen preview, hidden until a scan shows it.
-        Engine::RectTransform* preview = Engine::RectTransform::Create("CameraPreview", context.mainCanvas);
-        preview->SetAnchors({0, 0}, {1, 1});
-        preview->SetSizeDelta({0, 0});
-        preview->Object()->SetActive(false);
-        camera->ui = preview->Object();
-        camera->previewImage = preview->Object()->AddComponent<Engine::RawImage>();
+        Engine::SceneObject* preview = Nimbrel::UI::Screens::ScreenKit::Node(
+            context.mainCanvas, "CameraPreview", Nimbrel::UI::Screens::Placement::Fill())->Object();
+        preview->SetActive(false);
+        camera->ui = preview;
+        camera->previewImage = preview->AddComponent<Engine::RawImage>();
     });
 }
 
