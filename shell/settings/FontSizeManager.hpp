@@ -1,30 +1,24 @@
 #pragma once
-// The text size setting in the settings file. So far it loads the key and writes it back;
-// changing the size and the texts that follow it come with the settings windows' own work.
-#include "data/settings/IUserSaveable.hpp"
-#include "data/settings/SaveableKeys.hpp"
-#include "engine/core/Component.hpp"
+// The text size setting in the settings file.
+#include <tuple>
+
+#include "data/settings/UserSaveable.hpp"
 #include "engine/core/Ref.hpp"
 #include "shell/settings/FontSizeGroup.hpp"
 
 namespace Orvalis::User {
 
-class FontSizeManager : public Engine::Component, public IUserSaveable {
+class FontSizeManager : public UserSaveable<FontSizeManager> {
 public:
     static inline Engine::Ref<FontSizeManager> Instance;
 
-    static constexpr const char* FONT_SIZE_GROUP_KEY = "FontSizeGroup";
     static constexpr User::FontSizeGroup DEFAULT_FONT_SIZE = User::FontSizeGroup::Large;
 
     User::FontSizeGroup FontSizeGroup = DEFAULT_FONT_SIZE;
 
-    // IUserSaveable
-    void Initialize() override { Instance = this; }
-    bool OnSaveUserSettings() override;
-    bool OnLoadUserSettings() override;
-
-private:
-    SaveableKeys keys_;
+    static auto SavedKeys() {
+        return std::tuple{Saved("FontSizeGroup", &FontSizeManager::FontSizeGroup, DEFAULT_FONT_SIZE)};
+    }
 };
 
 }  // namespace Orvalis::User

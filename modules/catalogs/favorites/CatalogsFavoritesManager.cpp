@@ -1,9 +1,5 @@
 #include "modules/catalogs/favorites/CatalogsFavoritesManager.hpp"
 
-#include <exception>
-
-#include "engine/core/Log.hpp"
-
 namespace Orvalis::User {
 
 using UI::Views::Catalogs::CatalogCategory;
@@ -14,28 +10,8 @@ std::vector<CatalogCategory> CatalogsFavoritesManager::AllCategories() {
     return all;
 }
 
-bool CatalogsFavoritesManager::OnSaveUserSettings() {
-    try {
-        keys_.Save(FAVORITES_KEY, catalogFavorites);
-        keys_.Save(SELECTED_CATEGORIES_KEY, SelectedCatalogCategories);
-        return true;
-    } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("CatalogsFavoritesManager: ") + e.what(), Object());
-        return false;
-    }
-}
-
-bool CatalogsFavoritesManager::OnLoadUserSettings() {
-    try {
-        keys_.BeginLoad();
-        catalogFavorites = keys_.Load(FAVORITES_KEY, std::vector<int>{});
-        SelectedCatalogCategories = keys_.Load(SELECTED_CATEGORIES_KEY, std::vector<CatalogCategory>{});
-        if (SelectedCatalogCategories.empty()) SelectedCatalogCategories = AllCategories();
-        return true;
-    } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("CatalogsFavoritesManager: ") + e.what(), Object());
-        return false;
-    }
+void CatalogsFavoritesManager::SelectAllWhenNone() {
+    if (SelectedCatalogCategories.empty()) SelectedCatalogCategories = AllCategories();
 }
 
 }  // namespace Orvalis::User

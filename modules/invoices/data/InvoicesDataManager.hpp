@@ -1,27 +1,18 @@
 #pragma once
-// The user's invoices and the invoice screens' settings in the settings file. So far it loads
-// its keys and writes them back as they came; the invoice store's operations come with the
-// invoices module's own work.
+// The user's invoices and the invoice screens' settings in the settings file.
 #include <string>
+#include <tuple>
 
-#include "data/settings/IUserSaveable.hpp"
 #include "data/settings/OrderedDictionary.hpp"
-#include "data/settings/SaveableKeys.hpp"
-#include "engine/core/Component.hpp"
+#include "data/settings/UserSaveable.hpp"
 #include "engine/core/Ref.hpp"
 #include "modules/invoices/records/Invoice.hpp"
 
 namespace Orvalis::User {
 
-class InvoicesDataManager : public Engine::Component, public IUserSaveable {
+class InvoicesDataManager : public UserSaveable<InvoicesDataManager> {
 public:
     static inline Engine::Ref<InvoicesDataManager> Instance;
-
-    static constexpr const char* INVOICES_KEY = "Invoices";
-    static constexpr const char* MONTHLY_LIMIT_KEY = "ES3KEY_MONTHLY_LIMIT";
-    static constexpr const char* SPENDING_TIMELINE_VALUE_KEY = "ES3KEY_SPENDING_TIMELINE_VALUE";
-    static constexpr const char* ORDER_FILTER_TYPE_KEY = "ES3KEY_ORDER_FILTER_TYPE";
-    static constexpr const char* ORDER_FILTER_STATE_KEY = "ES3KEY_ORDER_FILTER_STATE";
 
     // Keyed by invoice id.
     OrderedDictionary<std::string, UI::Views::InvoicesAndGuaranteesModule::Invoice> Invoices;
@@ -30,13 +21,13 @@ public:
     int OrderFilterType = 0;
     int OrderFilterState = 0;
 
-    // IUserSaveable
-    void Initialize() override { Instance = this; }
-    bool OnSaveUserSettings() override;
-    bool OnLoadUserSettings() override;
-
-private:
-    SaveableKeys keys_;
+    static auto SavedKeys() {
+        using M = InvoicesDataManager;
+        return std::tuple{Saved("Invoices", &M::Invoices), Saved("ES3KEY_MONTHLY_LIMIT", &M::MonthlyLimit, 0.f),
+                          Saved("ES3KEY_SPENDING_TIMELINE_VALUE", &M::SpendingTimelineValue, 1),
+                          Saved("ES3KEY_ORDER_FILTER_TYPE", &M::OrderFilterType, 0),
+                          Saved("ES3KEY_ORDER_FILTER_STATE", &M::OrderFilterState, 0)};
+    }
 };
 
 }  // namespace Orvalis::User

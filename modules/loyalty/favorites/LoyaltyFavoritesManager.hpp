@@ -1,21 +1,19 @@
 #pragma once
 // The user's own loyalty data in the settings file: saved cards, app favourites and the
-// selected provider categories. So far it loads its keys and writes them back as they came;
-// the card and app operations come with the loyalty module's own work.
+// selected provider categories (all of them when the selection is empty).
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "data/models/LoyaltyProviderCategory.hpp"
-#include "data/settings/IUserSaveable.hpp"
-#include "engine/core/Component.hpp"
+#include "data/settings/UserSaveable.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/json/JsonRecord.hpp"
 
 namespace Orvalis::User {
 
-class LoyaltyFavoritesManager : public Engine::Component, public IUserSaveable {
+class LoyaltyFavoritesManager : public UserSaveable<LoyaltyFavoritesManager> {
 public:
     struct LoyaltyCardData {
         bool IsUserDefined = false;
@@ -48,10 +46,6 @@ public:
 
     static inline Engine::Ref<LoyaltyFavoritesManager> Instance;
 
-    static constexpr const char* SELECTED_CATEGORIES_KEY = "SelectedLoyaltyProviderCategories";
-    static constexpr const char* SAVED_CARDS_KEY = "allSavedCards";
-    static constexpr const char* APP_DATA_KEY = "loyaltyAppDataCollection";
-
     std::vector<Database::Models::LoyaltyProviderCategory> SelectedLoyaltyProviderCategories;
     std::map<std::string, LoyaltyCardData> allSavedCards;
     std::map<std::string, LoyaltyAppData> loyaltyAppDataCollection;
@@ -59,16 +53,16 @@ public:
     // Every category, ascending: what an empty selection becomes after loading.
     static std::vector<Database::Models::LoyaltyProviderCategory> AllCategories();
 
-    // IUserSaveable
-    void Initialize() override { Instance = this; }
-    bool OnSaveUserSettings() override;
-    bool OnLoadUserSettings() override;
+    static auto SavedKeys() {
+        using M = LoyaltyFavoritesManager;
+        return std::tuple{Saved("SelectedLoyaltyProviderCategories", &M::SelectedLoyaltyProviderCategories, {},
+                                &M::SelectAllWhenNone),
+                          Saved("allSavedCards", &M::allSavedCards),
+                          Saved("loyaltyAppDataCollection", &M::loyaltyAppDataCollection)};
+    }
 
 private:
-    // Keys whose stored value could not be read: left in the file as they are.
-    bool categoriesUnreadable_ = false;
-    bool cardsUnreadable_ = false;
-    bool appsUnreadable_ = false;
+    void SelectAllWhenNone();
 };
 
 }  // namespace Orvalis::User

@@ -1,32 +1,21 @@
 #pragma once
-// The user's favourite products (their handles) in the settings file. So far it loads the key
-// and writes it back; adding, removing and the favourites view come with the promotions
-// module's own work.
+// The user's favourite products (their handles) in the settings file.
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "data/settings/IUserSaveable.hpp"
-#include "data/settings/SaveableKeys.hpp"
-#include "engine/core/Component.hpp"
+#include "data/settings/UserSaveable.hpp"
 #include "engine/core/Ref.hpp"
 
 namespace Orvalis::User {
 
-class FavoritesManager : public Engine::Component, public IUserSaveable {
+class FavoritesManager : public UserSaveable<FavoritesManager> {
 public:
     static inline Engine::Ref<FavoritesManager> Instance;
 
-    static constexpr const char* FAVORITES_KEY = "favorites";
-
     std::vector<std::string> favorites;  // product handles
 
-    // IUserSaveable
-    void Initialize() override { Instance = this; }
-    bool OnSaveUserSettings() override;
-    bool OnLoadUserSettings() override;
-
-private:
-    SaveableKeys keys_;
+    static auto SavedKeys() { return std::tuple{Saved("favorites", &FavoritesManager::favorites)}; }
 };
 
 }  // namespace Orvalis::User

@@ -1,16 +1,14 @@
 #pragma once
 // The user's store-map choices in the settings file: store-type and retailer filters, the
-// search radius, saved locations, favourite stores and places. So far it loads its keys (the
-// radius through its clamping setter) and writes them back; the favourite operations and the
-// filter events come with the working-hours module's own work.
+// search radius (loaded through its clamping setter), saved locations, favourite stores and
+// places.
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "data/settings/IUserSaveable.hpp"
 #include "data/settings/OrderedDictionary.hpp"
-#include "data/settings/SaveableKeys.hpp"
-#include "engine/core/Component.hpp"
+#include "data/settings/UserSaveable.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
 #include "modules/working_hours/favorites/MapLocation.hpp"
@@ -18,19 +16,12 @@
 
 namespace Orvalis::WorkingHours {
 
-class WorkingHoursFavoritesManager : public Engine::Component, public User::IUserSaveable {
+class WorkingHoursFavoritesManager : public User::UserSaveable<WorkingHoursFavoritesManager> {
 public:
     using FilterDictionary = OrderedDictionary<int, WHSearchFilter>;
     using SavedLocations = OrderedDictionary<Engine::Vector2, MapLocation>;
 
     static inline Engine::Ref<WorkingHoursFavoritesManager> Instance;
-
-    static constexpr const char* STORE_TYPES_FILTER_KEY = "Map_RetailerStoreTypesFilter";
-    static constexpr const char* RETAILERS_FILTER_KEY = "Map_RetailersFilter";
-    static constexpr const char* RADIUS_INDEX_KEY = "Map_RadiusIndex";
-    static constexpr const char* SAVED_LOCATIONS_KEY = "Map_SavedLocations";
-    static constexpr const char* FAVORITE_STORE_HANDLES_KEY = "Map_FavoriteStoreHandles";
-    static constexpr const char* FAVORITE_LOCATIONS_KEY = "Map_FavoriteLocations";
 
     static constexpr int DEFAULT_MAP_RADIUS_INDEX = 2;
     // Metres.
@@ -50,14 +41,20 @@ public:
     // Clamps the index to the table, stores it, gives the radius and raises OnMapRadiusChanged.
     void SetRadiusIndex(int index, int& radius);
 
-    // IUserSaveable
-    void Initialize() override { Instance = this; }
-    bool OnSaveUserSettings() override;
-    bool OnLoadUserSettings() override;
+    static auto SavedKeys() {
+        using M = WorkingHoursFavoritesManager;
+        return std::tuple{User::Saved("Map_RetailerStoreTypesFilter", &M::Map_RetailerStoreTypesFilter),
+                          User::Saved("Map_RetailersFilter", &M::Map_RetailersFilter),
+                          User::Saved("Map_RadiusIndex", &M::Map_RadiusIndex, DEFAULT_MAP_RADIUS_INDEX, &M::ApplyLoadedRadius),
+                          User::Saved("Map_SavedLocations", &M::Map_SavedLocations),
+                          User::Saved("Map_FavoriteStoreHandles", &M::Map_FavoriteStoreHandles),
+                          User::Saved("Map_FavoriteLocations", &M::Map_FavoriteLocations)};
+    }
 
 private:
+    void ApplyLoadedRadius();
+
     int Map_RadiusIndex = DEFAULT_MAP_RADIUS_INDEX;
-    User::SaveableKeys keys_;
 };
 
 }  // namespace Orvalis::WorkingHours

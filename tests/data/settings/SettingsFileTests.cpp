@@ -278,4 +278,73 @@ TEST_F(SettingsFileTests, PauseSavesQuitSavesResumeDoesNothing) {
     EXPECT_EQ(FileValue("favorites"), "[\"p-4\"]");
 }
 
+// Every key of every saveable, holding a value of another type: its owner's load fails naming
+// the owner and the key, and the save pass leaves that value in the file.
+struct KeyOwner {
+    const char* key;
+    const char* owner;
+};
+const KeyOwner kSaveableKeys[] = {
+    {"favorites", "FavoritesManager"},
+    {"runningTagCollections", "TagsManager"},
+    {"activeRunningTagCollectionId", "TagsManager"},
+    {"DaySearchFilters", "PromotionsFavoritesManager"},
+    {"RetailerSearchFilters", "PromotionsFavoritesManager"},
+    {"ProductCategorySearchFilters", "PromotionsFavoritesManager"},
+    {"SortBySalePercentage", "PromotionsFavoritesManager"},
+    {"Promotions_RadiusFilterEnabled", "PromotionsFavoritesManager"},
+    {"offerFavorites", "OffersFavoritesManager"},
+    {"Offers_AssortmentFilters", "OffersFavoritesManager"},
+    {"Offers_RadiusFilter", "OffersFavoritesManager"},
+    {"Offers_SortBySalePercentageFilter", "OffersFavoritesManager"},
+    {"Offers_RetailerFilters", "OffersFavoritesManager"},
+    {"Offers_ExpiresSoonFilter", "OffersFavoritesManager"},
+    {"FontSizeGroup", "FontSizeManager"},
+    {"catalogFavorites", "CatalogsFavoritesManager"},
+    {"SelectedCatalogCategories", "CatalogsFavoritesManager"},
+    {"SelectedLoyaltyProviderCategories", "LoyaltyFavoritesManager"},
+    {"allSavedCards", "LoyaltyFavoritesManager"},
+    {"loyaltyAppDataCollection", "LoyaltyFavoritesManager"},
+    {"Map_RetailerStoreTypesFilter", "WorkingHoursFavoritesManager"},
+    {"Map_RetailersFilter", "WorkingHoursFavoritesManager"},
+    {"Map_RadiusIndex", "WorkingHoursFavoritesManager"},
+    {"Map_SavedLocations", "WorkingHoursFavoritesManager"},
+    {"Map_FavoriteStoreHandles", "WorkingHoursFavoritesManager"},
+    {"Map_FavoriteLocations", "WorkingHoursFavoritesManager"},
+    {"Invoices", "InvoicesDataManager"},
+    {"ES3KEY_MONTHLY_LIMIT", "InvoicesDataManager"},
+    {"ES3KEY_SPENDING_TIMELINE_VALUE", "InvoicesDataManager"},
+    {"ES3KEY_ORDER_FILTER_TYPE", "InvoicesDataManager"},
+    {"ES3KEY_ORDER_FILTER_STATE", "InvoicesDataManager"},
+    {"messageStates", "ApplicationFavoritesManager"},
+    {"receivedMessagesIDList", "ApplicationFavoritesManager"},
+};
+
+class WrongTypeTests : public SettingsFixture, public ::testing::WithParamInterface<KeyOwner> {};
+
+TEST_P(WrongTypeTests, TheOwnerReportsTheKeyAndLeavesItsValueInTheFile) {
+    const KeyOwner& c = GetParam();
+    // A value no key of the table can be read as: a text where a number, list or record is
+    // wanted, a list of texts where a text is.
+    const bool isText = std::string(c.key) == "activeRunningTagCollectionId";
+    const std::string wrong = isText ? R"(["a", "b"])" : R"("written by a later version")";
+    WriteFile(std::string(R"({
+	"Version" : {"__type" : "string", "value" : "1.9.0"},
+	")") + c.key + R"(" : {"__type" : "x", "value" : )" + wrong + "}\n}");
+    Build();
+
+    bool reported = false;
+    for (const auto& line : log.Lines())
+        if (line.level == Engine::LogLevel::Error && line.text.starts_with(std::string(c.owner) + ": ") &&
+            line.text.find(c.key) != std::string::npos)
+            reported = true;
+    EXPECT_TRUE(reported);
+
+    controller->SaveSettings();
+    EXPECT_EQ(FileValue(c.key), isText ? R"(["a","b"])" : R"("writtenbyalaterversion")");
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySaveableKey, WrongTypeTests, ::testing::ValuesIn(kSaveableKeys),
+                         [](const auto& info) { return std::string(info.param.key); });
+
 }  // namespace
