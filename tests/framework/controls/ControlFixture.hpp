@@ -15,6 +15,7 @@
 #include "framework/controls/ToggleControl.hpp"
 #include "shell/app/ApplicationController.hpp"
 #include "shell/modules/Module.hpp"
+#include "shell/modules/ModuleRoot.hpp"
 #include "support/PlayerFixture.hpp"
 
 namespace ControlTesting {
@@ -36,7 +37,7 @@ inline std::shared_ptr<Engine::Sprite> MakeSprite(const std::string& name) {
     return sprite;
 }
 
-struct ButtonSpec {
+struct ButtonOptions {
     Engine::Color imageColor = OWN;
     bool applyAppearanceChanges = true;
     bool applyDisabledColor = false;
@@ -55,29 +56,25 @@ protected:
     void StartApp() { app = MakeObject("ApplicationController")->AddComponent<ApplicationController>(); }
 
     static void RegisterModule(const std::string& name, Engine::Color main) {
-        Engine::Resources::RegisterScreen("Modules/" + name, [name, main](Engine::SceneObject* parent) {
-            Engine::BuildScope scope;
-            Engine::SceneObject* root = Engine::SceneObject::Create(name, parent);
-            auto* module = root->AddComponent<Module>();
-            module->moduleTag = name;
-            module->appearance.GradientColor1 = main;
-            return root;
-        });
+        Appearance appearance;
+        appearance.GradientColor1 = main;
+        Orvalis::ApplicationManagement::Modules::RegisterModuleScreen(
+            {.name = name, .tag = name, .appearance = appearance});
     }
 
-    ButtonControl* MakeButton(const ButtonSpec& spec = {}, Engine::SceneObject* parent = nullptr) {
+    ButtonControl* MakeButton(const ButtonOptions& options = {}, Engine::SceneObject* parent = nullptr) {
         Engine::BuildScope scope;
         Engine::SceneObject* object = Engine::RectTransform::Create("Button", parent)->Object();
         auto* control = object->AddComponent<ButtonControl>();
         control->button = object->AddComponent<Engine::Button>();
-        control->applyAppearanceChanges = spec.applyAppearanceChanges;
-        control->applyDisabledColor = spec.applyDisabledColor;
+        control->applyAppearanceChanges = options.applyAppearanceChanges;
+        control->applyDisabledColor = options.applyDisabledColor;
         control->disabledColor = GREY_TINT;
-        if (spec.withImage) {
+        if (options.withImage) {
             control->image = object->AddComponent<Engine::Image>();
-            control->image->SetColor(spec.imageColor);
+            control->image->SetColor(options.imageColor);
         }
-        if (spec.withIcon) {
+        if (options.withIcon) {
             Engine::SceneObject* iconObject = Engine::RectTransform::Create("Icon", object)->Object();
             control->icon = iconObject->AddComponent<Engine::Image>();
         }

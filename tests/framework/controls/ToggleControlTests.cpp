@@ -14,7 +14,7 @@ using namespace ControlTesting;
 using Nimbrel::UI::Controls::MultiStateToggleControl;
 using Nimbrel::UI::Controls::TextControl;
 
-struct ToggleSpec {
+struct ToggleOptions {
     bool withBackground = true;
     bool secondLook = false;
     bool specialUseCase = false;
@@ -25,7 +25,7 @@ struct ToggleSpec {
 class ToggleControlTest : public ControlFixture {
 protected:
     template <class T = ToggleControl>
-    T* MakeToggle(const ToggleSpec& spec = {}) {
+    T* MakeToggle(const ToggleOptions& options = {}) {
         Engine::BuildScope scope;
         Engine::SceneObject* object = Engine::RectTransform::Create("Toggle", nullptr)->Object();
         auto* control = object->AddComponent<T>();
@@ -38,16 +38,16 @@ protected:
         Engine::SceneObject* label = Engine::RectTransform::Create("Label", object)->Object();
         control->text = label->AddComponent<Engine::Text>();
         control->text->SetColor({0.5f, 0.5f, 0.5f, 1});
-        if (spec.withBackground) {
+        if (options.withBackground) {
             Engine::SceneObject* bg = Engine::RectTransform::Create("Background", object)->Object();
             control->backgroundImage = bg->AddComponent<Engine::Image>();
             control->backgroundImage->SetColor({0.2f, 0.4f, 0.6f, 0.8f});
         }
-        control->applyAppearanceChangesToBackgroundImage2 = spec.secondLook;
-        control->specialUseCase = spec.specialUseCase;
+        control->applyAppearanceChangesToBackgroundImage2 = options.secondLook;
+        control->specialUseCase = options.specialUseCase;
         if constexpr (std::is_same_v<T, MultiStateToggleControl>) {
-            control->_crossFadeTimer = spec.crossFade;
-            for (int i = 0; i < spec.stateImages; ++i) {
+            control->_crossFadeTimer = options.crossFade;
+            for (int i = 0; i < options.stateImages; ++i) {
                 Engine::SceneObject* state = Engine::RectTransform::Create("State" + std::to_string(i), object)->Object();
                 auto* stateImage = state->AddComponent<Engine::Image>();
                 stateImage->SetRendererAlpha(i == 0 ? 1.f : 0.f);

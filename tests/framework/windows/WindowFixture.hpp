@@ -45,7 +45,7 @@ protected:
     }
 };
 
-struct WindowSpec {
+struct WindowOptions {
     float fadeDuration = 0.5f;
     bool destroyOnClose = false;
     bool withHeader = false;
@@ -62,18 +62,18 @@ inline Nimbrel::UI::Controls::ButtonControl* MakeButton(Engine::SceneObject* par
 }
 
 template <class T>
-T* BuildWindow(Engine::SceneObject* parent, const std::string& name, const WindowSpec& spec) {
+T* BuildWindow(Engine::SceneObject* parent, const std::string& name, const WindowOptions& options) {
     Engine::BuildScope scope;
     auto* rect = Engine::RectTransform::Create(name, parent);
-    rect->SetAnchoredPosition(spec.storedPosition);
+    rect->SetAnchoredPosition(options.storedPosition);
     auto* object = rect->Object();
     object->AddComponent<Engine::Canvas>();
     object->AddComponent<Engine::CanvasGroup>();
     T* window = object->AddComponent<T>();
-    window->animationData = std::make_shared<ViewAnimationDataSO>(spec.fadeDuration);
-    window->destroyOnClose = spec.destroyOnClose;
-    window->Size = spec.size;
-    if (spec.withHeader) {
+    window->animationData = std::make_shared<ViewAnimationDataSO>(options.fadeDuration);
+    window->destroyOnClose = options.destroyOnClose;
+    window->Size = options.size;
+    if (options.withHeader) {
         auto* header = object->AddComponent<WindowHeader>();
         auto* titleObject = Engine::RectTransform::Create("Title", object)->Object();
         auto* title = titleObject->AddComponent<Nimbrel::UI::Controls::TextControl>();
@@ -86,9 +86,9 @@ T* BuildWindow(Engine::SceneObject* parent, const std::string& name, const Windo
 }
 
 template <class T>
-void RegisterWindow(const std::string& name, WindowSpec spec = {}) {
-    Engine::Resources::RegisterScreen("Windows/" + name, [name, spec](Engine::SceneObject* parent) {
-        return BuildWindow<T>(parent, name, spec)->Object();
+void RegisterWindow(const std::string& name, WindowOptions options = {}) {
+    Engine::Resources::RegisterScreen("Windows/" + name, [name, options](Engine::SceneObject* parent) {
+        return BuildWindow<T>(parent, name, options)->Object();
     });
 }
 

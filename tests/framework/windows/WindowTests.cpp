@@ -13,8 +13,8 @@ using FadeState = View::FadeState;
 class WindowTest : public WindowFixture {
 protected:
     template <class T = AlphaWindow>
-    T* Make(WindowSpec spec = {}) {
-        T* window = BuildWindow<T>(rects[0]->Object(), "Window", spec);
+    T* Make(WindowOptions options = {}) {
+        T* window = BuildWindow<T>(rects[0]->Object(), "Window", options);
         rect = window->Object()->template GetComponent<Engine::RectTransform>();
         return window;
     }

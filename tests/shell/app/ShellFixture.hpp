@@ -1,7 +1,7 @@
 #pragma once
 // The app's main scene on a headless player, with the backend pointed at a loopback server
 // that answers "messages/get", the user-data and loyalty parts added as the app adds them,
-// and test modules under "Modules/".
+// and test modules under "Modules/" built as the app's modules are.
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "shell/app/ApplicationController.hpp"
 #include "shell/app/WindowsController.hpp"
 #include "shell/modules/Module.hpp"
+#include "shell/modules/ModuleRoot.hpp"
 #include "shell/screens/MainScene.hpp"
 #include "support/PlayerFixture.hpp"
 #include "support/TestServer.hpp"
@@ -25,7 +26,9 @@ namespace ShellTesting {
 
 using Orvalis::ApplicationManagement::ApplicationController;
 using Orvalis::ApplicationManagement::WindowsController;
+using Orvalis::ApplicationManagement::Modules::AddModuleView;
 using Orvalis::ApplicationManagement::Modules::Module;
+using Orvalis::ApplicationManagement::Modules::RegisterModuleScreen;
 using Orvalis::EventLogging::AnalyticsEvent;
 using Orvalis::EventLogging::AnalyticsEventRecord;
 
@@ -67,11 +70,7 @@ protected:
     }
 
     void RegisterModule(const std::string& name, const std::string& tag) {
-        Engine::Resources::RegisterScreen("Modules/" + name, [tag, name](Engine::SceneObject* parent) {
-            Engine::SceneObject* root = Engine::SceneObject::Create(name, parent);
-            root->AddComponent<Module>()->moduleTag = tag;
-            return root;
-        });
+        RegisterModuleScreen({.name = name, .tag = tag});
     }
 
     int MessageRequests() const { return static_cast<int>(server.RequestsTo("GET", MESSAGES_PATH).size()); }

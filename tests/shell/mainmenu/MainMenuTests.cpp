@@ -28,12 +28,8 @@ public:
 class MainMenuTest : public GalleryFixture {
 protected:
     MainMenuTest() {
-        Engine::Resources::RegisterScreen("Modules/InvoicesModule", [](Engine::SceneObject* parent) {
-            Engine::SceneObject* root = Engine::SceneObject::Create("InvoicesModule", parent);
-            root->AddComponent<Module>()->moduleTag = "invoices_module";
-            root->AddComponent<ClosesAtStart>();
-            return root;
-        });
+        RegisterModuleScreen({.name = "InvoicesModule", .tag = "invoices_module"},
+                             [](Module& module) { module.Object()->AddComponent<ClosesAtStart>(); });
     }
 
     Orvalis::ShellLinks Links() override {

@@ -43,12 +43,10 @@ public:
 class ProfileRouteTest : public GalleryFixture {
 protected:
     ProfileRouteTest() {
-        Engine::Resources::RegisterScreen("Modules/PromotionsModule", [](Engine::SceneObject* parent) {
-            Engine::SceneObject* root = Engine::SceneObject::Create("PromotionsModule", parent);
-            root->AddComponent<Module>()->moduleTag = "promotions_module";
-            Engine::SceneObject::Create("Profile", root)->AddComponent<ProfileTestView>();
-            return root;
-        });
+        RegisterModuleScreen(
+            {.name = "PromotionsModule",
+             .tag = "promotions_module",
+             .views = {[](Engine::SceneObject* views) { return AddModuleView<ProfileTestView>(views, "Profile"); }}});
     }
 
     Orvalis::ShellLinks Links() override {

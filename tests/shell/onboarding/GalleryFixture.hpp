@@ -37,12 +37,12 @@ using Orvalis::PermissionOnboarding::Enums::SlideGalleryType;
 
 inline const char* GALLERIES_PATH = "/api/slidegalleries";
 
-struct SlideSpec {
+struct SlideOptions {
     std::string url;
     std::string hex;
 };
 
-inline std::string GalleryJson(int id, const std::vector<SlideSpec>& slides) {
+inline std::string GalleryJson(int id, const std::vector<SlideOptions>& slides) {
     std::string json = "{\"Id\":" + std::to_string(id) + ",\"GalleryName\":\"g" + std::to_string(id) + "\",\"Slides\":[";
     for (std::size_t i = 0; i < slides.size(); ++i) {
         if (i > 0) json += ",";

@@ -148,7 +148,7 @@ TEST_F(OnboardingManagerTest, PicturesOfEveryGalleryShowInReplyOrderAndAFailedDo
 TEST_F(OnboardingManagerTest, EachStepForwardTurnsTheGradientByAFullTurnOverPicturesPlusOne) {
     Start();
     struct Case {
-        std::vector<SlideSpec> slides;
+        std::vector<SlideOptions> slides;
         std::vector<float> angles;  // after each forward step, the last one leaving
     };
     for (const Case& c : {Case{{{"/media/a.png", ""}}, {210, 390}},
@@ -309,13 +309,13 @@ TEST_F(OnboardingManagerTest, TheOffersPostStepsPointAtTheOpenViewsOfTheOpenModu
         Engine::Ref<Engine::SceneObject> radius;
         Engine::SceneObject* RadiusFilterButtonObject() const override { return radius.Get(); }
     };
-    Engine::Resources::RegisterScreen("Modules/OffersModule", [](Engine::SceneObject* parent) {
-        Engine::SceneObject* root = Engine::SceneObject::Create("OffersModule", parent);
-        root->AddComponent<Module>()->moduleTag = "offers_module";
-        auto* list = Engine::SceneObject::Create("List", root)->AddComponent<OffersListView>();
-        list->radius = Engine::RectTransform::Create("Radius", list->Object())->Object();
-        return root;
-    });
+    RegisterModuleScreen({.name = "OffersModule",
+                          .tag = "offers_module",
+                          .views = {[](Engine::SceneObject* views) {
+                              auto* list = AddModuleView<OffersListView>(views, "List");
+                              list->radius = Engine::RectTransform::Create("Radius", list->Object())->Object();
+                              return list;
+                          }}});
     Start();
     app->OpenModule("OffersModule");
     auto* list = app->CurrentModule()->GetView<OffersListView>();
