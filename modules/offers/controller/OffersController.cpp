@@ -1,0 +1,163 @@
+#include "modules/offers/controller/OffersController.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "data/analytics/AnalyticsEvent.hpp"
+#include "data/controller/DatabaseContext.hpp"
+#include "data/models/NoImage.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/image/Sprite.hpp"
+#include "shell/app/ApplicationController.hpp"
+#include "shell/app/WindowsController.hpp"
+#include "shell/modules/Module.hpp"
+#include "shell/windows/MessageWindow.hpp"
+
+namespace Orvalis::UI::Views::Offers {
+
+using Database::Controller::DatabaseContext;
+using Database::Models::Assortment;
+using Database::Models::NoImage;
+
+namespace {
+
+std::string AppVersion() { return "1.0.0"; }
+
+}  // namespace
+
+Engine::Task<void> OffersController::OffersDisplaySettings::DownAsync() {
+    if (SeasonImagePath.find_first_not_of(" \t\r\n") == std::string::npos) co_return;
+    Engine::Ref<OffersDisplaySettings> self(this);
+    DatabaseContext* client = DatabaseContext::Instance.Get();
+    std::shared_ptr<Engine::Sprite> image;
+    if (client) {
+        DatabaseContext::SpriteCallback store = [&image](std::shared_ptr<Engine::Sprite> sprite) {
+            image = std::move(sprite);
+        };
+        Engine::Task<void> download = client->DownloadImage(SeasonImagePath, std::move(store));
+        co_await download;
+    }
+    OffersDisplaySettings* settings = self.Get();
+    if (!settings) co_return;
+    settings->SeasonImage = image ? std::move(image) : NoImage::Sprite();
+    settings->OnSeasonImageReady.Raise();
+}
+
+void OffersController::InitializationData::Init() { (void)InitAsync(); }
+
+Engine::Task<void> OffersController::InitializationData::InitAsync() {
+    Engine::Ref<InitializationData> self(this);
+    try {
+        Engine::Task<void> season = OffersDisplaySettings.DownAsync();
+        co_await season;
+        if (!self) co_return;
+        for (auto& promotion : SpecialPromotions)
+            if (promotion) promotion->Init();
+        // One banner at a time: the next banner's pictures are asked for when the previous
+        // banner's have ended.
+        for (std::size_t i = 0; self && i < SpecialPromotions.size(); ++i) {
+            std::shared_ptr<Database::Models::SpecialPromotion> promotion = SpecialPromotions[i];
+            if (!promotion) continue;
+            Engine::Task<void> pictures = promotion->DownAsync();
+            co_await pictures;
+        }
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("OffersController: start-up record initialisation failed: ") + e.what());
+    }
+}
+
+void OffersController::Start() { StartRoutine(StartUp(), "StartUp"); }
+
+void OffersController::OnDestroy() {
+    if (Instance.Get() == this) Instance = nullptr;
+    Engine::Resources::UnloadUnusedAssets();
+}
+
+Engine::Routine OffersController::StartUp() {
+    EventLogging::AnalyticsEvent::Log(MODULE_NAME, "offers_module_started", "");
+    co_await Engine::NextFrame();
+    if (DatabaseContext* backend = DatabaseContext::Instance.Get()) {
+        Engine::Ref<OffersController> self(this);
+        backend->GET<InitializationData>(
+            INITIALIZATION_ROUTE, "&version=" + AppVersion(),
+            [self](InitializationData data) {
+                if (OffersController* controller = self.Get()) controller->OnComplete(std::move(data));
+            },
+            [self](const std::string& error) {
+                if (OffersController* controller = self.Get()) controller->OnError(error);
+            });
+    } else {
+        Engine::Log::Error("OffersController: no backend client", Object());
+    }
+    co_await Engine::WaitSeconds(ApplicationManagement::Modules::Module::TIMEOUT);
+    if (!isInitialized) OnError(LOADING_ERROR_TEXT);
+}
+
+void OffersController::OnComplete(InitializationData data) {
+    // A start-up error already shown stays the one outcome; hasError is otherwise not read here.
+    Data = std::make_shared<InitializationData>(std::move(data));
+    isInitialized = true;
+    Data->Init();
+    if (auto* module = GetComponent<ApplicationManagement::Modules::Module>()) module->OnInitializationComplete();
+}
+
+void OffersController::OnError(const std::string& errorMessage) {
+    if (hasError) return;
+    hasError = true;
+    if (auto* app = ApplicationManagement::ApplicationController::Instance.Get()) app->CloseModule();
+    auto* windows = ApplicationManagement::WindowsController::Instance.Get();
+    auto* message = windows ? windows->GetWindow<Windows::MessageWindow>() : nullptr;
+    if (message) message->Open(errorMessage, Windows::MessageType::Error, true);
+}
+
+void OffersController::GET(const OffersQuery& query, GroupsCallback onComplete, ErrorCallback onError) {
+    DatabaseContext* backend = DatabaseContext::Instance.Get();
+    if (!backend) {
+        if (onError) onError("no backend client");
+        return;
+    }
+    backend->GET<OffersData_ClientDTO>(
+        GET_ROUTE, query.ToArguments(),
+        [onComplete = std::move(onComplete)](OffersData_ClientDTO data) {
+            for (auto& group : data.Groups) {
+                if (!group) continue;
+                for (auto& offer : group->Offers)
+                    if (offer) offer->Init2(group->Retailer);
+            }
+            if (onComplete) onComplete(std::move(data.Groups));
+        },
+        std::move(onError));
+}
+
+void OffersController::GetRetailers(const std::optional<std::vector<int>>& assortmentIds,
+                                    std::optional<bool> isTopOffer, std::optional<bool> isShoppingCenter,
+                                    std::optional<bool> isStore, std::optional<bool> isOnlineStore,
+                                    RetailersCallback onComplete) {
+    DatabaseContext* backend = DatabaseContext::Instance.Get();
+    if (!backend) return;
+    backend->GET<std::vector<std::shared_ptr<Database::Models::Retailer>>>(
+        GET_RETAILERS_ROUTE,
+        OffersQuery::RetailersArguments(assortmentIds, isTopOffer, isShoppingCenter, isStore, isOnlineStore),
+        [onComplete = std::move(onComplete)](std::vector<std::shared_ptr<Database::Models::Retailer>> retailers) {
+            if (onComplete) onComplete(std::move(retailers));
+        },
+        DatabaseContext::ErrorCallback());
+}
+
+std::vector<std::shared_ptr<Assortment>> OffersController::GetAssortment() {
+    return {std::make_shared<Assortment>(0, "Široka potrošnja", "Consumer goods"),
+            std::make_shared<Assortment>(1, "Dom", "Home"),
+            std::make_shared<Assortment>(2, "Drogerije", "Drogeries"),
+            std::make_shared<Assortment>(20, "Moda", "Fashion"),
+            std::make_shared<Assortment>(5, "Sport", "Sport"),
+            std::make_shared<Assortment>(8, "Djeca", "Kids"),
+            std::make_shared<Assortment>(9, "Ljubimci", "Pets"),
+            std::make_shared<Assortment>(12, "Zdravlje", "Health"),
+            std::make_shared<Assortment>(7, "Tehnika i informatika", "Technical goods"),
+            std::make_shared<Assortment>(30, "Optika", "Optics"),
+            std::make_shared<Assortment>(99, "Ostalo", "Other")};
+}
+
+}  // namespace Orvalis::UI::Views::Offers
