@@ -1,0 +1,72 @@
+#pragma once
+// The detail window of one offer: its text with the availability and headline, the
+// retailer's logo, the brand logo of shopping-centre offers, the top-offer marks, the
+// expiring-soon icon and the button to the offer's web page.
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/Ref.hpp"
+#include "framework/windows/Window.hpp"
+
+namespace Engine {
+class Image;
+class SceneObject;
+}  // namespace Engine
+namespace Nimbrel::UI::Controls {
+class ButtonControl;
+class TextControl;
+}  // namespace Nimbrel::UI::Controls
+namespace Orvalis::Database::Models {
+class Offer;
+class Retailer;
+}  // namespace Orvalis::Database::Models
+class ExpiresSoonIcon;
+
+namespace Orvalis::UI::Windows {
+
+class OfferWindow : public Nimbrel::UI::Views::Window {
+public:
+    using Offer = Database::Models::Offer;
+    using Retailer = Database::Models::Retailer;
+
+    // Set on the screen resource.
+    Engine::Ref<Nimbrel::UI::Controls::TextControl> detailsText;
+    Engine::Ref<Engine::Image> groupLogoImage;
+    Engine::Ref<Engine::Image> brandLogoImage;
+    Engine::Ref<Nimbrel::UI::Controls::ButtonControl> gotoUrlButton;
+    Engine::Ref<Engine::SceneObject> topOfferBackground;
+    Engine::Ref<Engine::SceneObject> topOfferForeground;
+    Engine::Ref<ExpiresSoonIcon> expiresSoonIcon;
+
+    // The text the offer row and this window show: the name in bold, the availability, then
+    // the trimmed headline in red (when there is one) and the description.
+    static std::string OfferText(const Offer& offer);
+    // "[retailer] [offer] [headline]", the analytics value of an offer.
+    static std::string AnalyticsValue(const Retailer* retailer, const Offer& offer);
+    // Whether the retailer exists and both names are non-empty: only then offer events are logged.
+    static bool CanLog(const Retailer* retailer, const Offer& offer);
+
+    void Open(std::shared_ptr<Retailer> retailer, std::shared_ptr<Offer> offer, bool fade);
+    using Window::Open;
+
+    const std::shared_ptr<Offer>& GetOffer() const { return offer; }
+    const std::shared_ptr<Retailer>& GetRetailer() const { return retailer; }
+    void OnGotoUrlClicked();
+
+    // Component
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void StopWaiting();
+
+    std::shared_ptr<Offer> offer;
+    std::shared_ptr<Retailer> retailer;
+    Engine::Ref<Retailer> logoRetailer_;
+    Engine::Connection logoConnection_ = 0;
+    Engine::Ref<Offer> brandOffer_;
+    Engine::Connection brandConnection_ = 0;
+};
+
+}  // namespace Orvalis::UI::Windows
