@@ -48,6 +48,8 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log)
     server.set_keep_alive_max_count(1);
     server.Get(MESSAGES_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { Messages(req, res); });
     server.Get(GALLERIES_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { Galleries(req, res); });
+    for (const char* route : {OFFERS_INITIALIZATION_ROUTE, OFFERS_GET_ROUTE, OFFERS_RETAILERS_ROUTE})
+        server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Offers(req, res); });
     server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Media(req, res); });
     // Every answer from 400 up passes here, including the server's own (no route, bad request).
     server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
@@ -121,6 +123,20 @@ void DemoBackend::Galleries(const httplib::Request& request, httplib::Response& 
         return;
     }
     response.set_content(Dump(content_.Galleries(*query)), JSON_TYPE);
+}
+
+void DemoBackend::Offers(const httplib::Request& request, httplib::Response& response) {
+    if (request.path == OFFERS_INITIALIZATION_ROUTE) {
+        response.set_content(Dump(offers_.Initialization()), JSON_TYPE);
+        return;
+    }
+    OffersDemo::Params params(request.params.begin(), request.params.end());
+    OffersDemo::Answer answer = request.path == OFFERS_GET_ROUTE ? offers_.Get(params) : offers_.GetRetailers(params);
+    if (answer.status != 200) {
+        SendError(response, answer.status, answer.error);
+        return;
+    }
+    response.set_content(Dump(answer.body), JSON_TYPE);
 }
 
 void DemoBackend::Media(const httplib::Request& request, httplib::Response& response) {

@@ -2,6 +2,8 @@
 // The demo backend server: sample content for the app's routes on 127.0.0.1 only.
 //   GET /api/messages/get     the inbox messages
 //   GET /api/slidegalleries   the galleries of a type (query: type, moduleType, excludedIds)
+//   GET /api/offers/initialization_optimized, /api/offers/get, /api/offers/get-retailers
+//                             the offers module (OffersDemo)
 //   GET /media/...            the pictures
 // Anything else is a 404 with a JSON error body. Each request is logged, one line each.
 #include <atomic>
@@ -12,6 +14,7 @@
 
 #include "app/demo_backend/ContentFolder.hpp"
 #include "app/demo_backend/DemoContent.hpp"
+#include "app/demo_backend/OffersDemo.hpp"
 
 namespace httplib {
 class Server;
@@ -26,6 +29,9 @@ public:
     static constexpr const char* HOST = "127.0.0.1";
     static constexpr const char* MESSAGES_ROUTE = "/api/messages/get";
     static constexpr const char* GALLERIES_ROUTE = "/api/slidegalleries";
+    static constexpr const char* OFFERS_INITIALIZATION_ROUTE = "/api/offers/initialization_optimized";
+    static constexpr const char* OFFERS_GET_ROUTE = "/api/offers/get";
+    static constexpr const char* OFFERS_RETAILERS_ROUTE = "/api/offers/get-retailers";
 
     using LogSink = std::function<void(const std::string& line)>;
 
@@ -47,10 +53,12 @@ private:
     void Messages(const httplib::Request& request, httplib::Response& response);
     void Galleries(const httplib::Request& request, httplib::Response& response);
     void Media(const httplib::Request& request, httplib::Response& response);
+    void Offers(const httplib::Request& request, httplib::Response& response);
     void Log(const std::string& line);
 
     ContentFolder folder_;
     DemoContent content_;
+    OffersDemo offers_;
     LogSink log_;
     std::mutex logMutex_;
     std::unique_ptr<httplib::Server> server_;

@@ -1,4 +1,5 @@
-// Draws the demo backend's sample pictures (slides and inbox pictures) into
+// Draws the demo backend's sample pictures (slides, inbox pictures and the offers' logos,
+// banners, season and offer pictures) into
 // resources/demo-backend/media/, or into the folder given as the first argument.
 // Flat colours, a simple pictogram and big text: small PNG files that read well on a phone.
 // Run it again after changing the table below; the JSON content names these files.
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "app/demo_backend/OffersDemoCatalog.hpp"
 
 namespace {
 
@@ -297,6 +300,101 @@ bool DrawMessage(const MessagePicture& message, const fs::path& folder) {
     return ok;
 }
 
+// The retailer's initials (first letters of its first two words) on its colour.
+bool DrawLogo(const Orvalis::DemoBackend::OffersDemoRetailer& retailer, const fs::path& media) {
+    constexpr int SIZE = 200;
+    std::string initials;
+    bool take = true;
+    for (const char* c = retailer.name; *c; ++c) {
+        if (take && initials.size() < 2 && static_cast<unsigned char>(*c) < 0x80) initials += *c;
+        take = *c == ' ';
+    }
+    Rgb colour = FromHex(retailer.colour);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, SIZE, SIZE);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+    RoundedRect(cr, 0, 0, SIZE, SIZE, 36);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    double height = TextHeight(cr, initials.c_str(), 84, true, SIZE);
+    DrawText(cr, initials.c_str(), 84, true, 0, (SIZE - height) / 2, SIZE);
+    cairo_destroy(cr);
+    bool ok = Save(surface, media / "offers" / "logos" / (std::to_string(retailer.id) + ".png"));
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+// A wide picture: a pictogram in a white disc on the left, a title and a line on the right.
+bool DrawWide(const fs::path& path, int width, int height, unsigned hex, Pictogram pictogram, const char* title,
+              const char* subtitle) {
+    Rgb colour = FromHex(hex);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+    cairo_paint(cr);
+    double r = height * 0.3;
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    Circle(cr, height * 0.5, height * 0.5, r);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+    DrawPictogram(cr, pictogram, height * 0.5, height * 0.5, r * 1.2);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    double textLeft = height * 0.95, textWidth = width - textLeft - 30;
+    double titleSize = height * 0.16, subtitleSize = height * 0.09;
+    double total = TextHeight(cr, title, titleSize, true, textWidth) + 12 + TextHeight(cr, subtitle, subtitleSize, false, textWidth);
+    double top = (height - total) / 2;
+    top += DrawText(cr, title, titleSize, true, textLeft, top, textWidth) + 12;
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+    DrawText(cr, subtitle, subtitleSize, false, textLeft, top, textWidth);
+    cairo_destroy(cr);
+    bool ok = Save(surface, path);
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+struct OfferPicture {
+    Pictogram pictogram;
+    unsigned colour;
+    const char* title;
+    const char* subtitle;
+};
+
+const OfferPicture OFFER_PICTURES[Orvalis::DemoBackend::OFFERS_DEMO_OFFER_PICTURES] = {
+    {Pictogram::Percent, 0xE53935, "-30%", "Tjedni popust / Weekly discount"},
+    {Pictogram::Tag, 0x8E24AA, "Kupon", "Pokažite na blagajni / Show at the till"},
+    {Pictogram::Star, 0xFB8C00, "Top ponuda", "Samo ovaj tjedan / This week only"},
+    {Pictogram::Clock, 0x6D4C41, "Ističe uskoro", "Do kraja mjeseca / Until month end"},
+    {Pictogram::Card, 0x1E88E5, "Za članove", "Za vlasnike kartice / For card holders"},
+    {Pictogram::Pin, 0x43A047, "U trgovini", "U vašoj blizini / Near you"},
+    {Pictogram::Book, 0x5E35B1, "Online", "Dostava na kućnu adresu / Home delivery"},
+    {Pictogram::Receipt, 0x00897B, "2 + 1", "Treći proizvod gratis / Third one free"},
+};
+
+bool DrawOffersPictures(const fs::path& media) {
+    using namespace Orvalis::DemoBackend;
+    std::error_code error;
+    fs::create_directories(media / "offers" / "logos", error);
+    fs::create_directories(media / "offers" / "pictures", error);
+    bool ok = true;
+    for (const OffersDemoRetailer& retailer : OFFERS_DEMO_RETAILERS) ok = DrawLogo(retailer, media) && ok;
+    for (int i = 0; i < OFFERS_DEMO_OFFER_PICTURES; ++i) {
+        const OfferPicture& p = OFFER_PICTURES[i];
+        ok = DrawWide(media / "offers" / "pictures" / (std::to_string(i + 1) + ".png"), 800, 450, p.colour, p.pictogram,
+                      p.title, p.subtitle) &&
+             ok;
+    }
+    ok = DrawWide(media / "offers" / "banner-1.png", 1000, 400, 0x1565C0, Pictogram::Star, "Zimski popusti",
+                  "Winter deals") &&
+         ok;
+    ok = DrawWide(media / "offers" / "banner-2.png", 1000, 400, 0xD81B60, Pictogram::Percent, "Tjedan ponuda",
+                  "A week of offers") &&
+         ok;
+    ok = DrawWide(media / "offers" / "season.png", 600, 300, 0x0097A7, Pictogram::Star, "Zimska sezona",
+                  "Winter season") &&
+         ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -307,5 +405,6 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const SlidePicture& slide : SLIDES) ok = DrawSlide(slide, media / "slides") && ok;
     for (const MessagePicture& message : MESSAGES) ok = DrawMessage(message, media / "messages") && ok;
+    ok = DrawOffersPictures(media) && ok;
     return ok ? 0 : 1;
 }
