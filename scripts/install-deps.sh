@@ -12,6 +12,7 @@ PACKAGES=(
   libsdl2-dev
   libzxing-dev libqrencode-dev
   libicu-dev libutf8proc-dev
+  libgeoclue-2-dev libsimdjson-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Paths.hpp"
+#include "engine/location/LocationSources.hpp"
 
 namespace Orvalis::Database::Controller {
 
@@ -27,6 +28,25 @@ bool ReadAddress(const nlohmann::json& root, const char* key, std::optional<std:
         return false;
     }
     out = WithoutTrailingSlash(it->get<std::string>());
+    return true;
+}
+
+// {"latitude": number, "longitude": number}, each within its range.
+bool ReadLocation(const nlohmann::json& root, std::optional<Engine::GeoCoordinate>& out, std::string& error) {
+    auto it = root.find("fixedLocation");
+    if (it == root.end() || it->is_null()) return true;
+    auto number = [&](const char* key, double limit, double& value) {
+        auto member = it->find(key);
+        if (member == it->end() || !member->is_number()) return false;
+        value = member->get<double>();
+        return value >= -limit && value <= limit;
+    };
+    Engine::GeoCoordinate position;
+    if (!it->is_object() || !number("latitude", 90, position.latitude) || !number("longitude", 180, position.longitude)) {
+        error = "\"fixedLocation\" must hold a latitude (-90 to 90) and a longitude (-180 to 180)";
+        return false;
+    }
+    out = position;
     return true;
 }
 
@@ -68,8 +88,13 @@ Engine::JsonResult<BackendConfig> BackendConfig::Parse(const std::string& text) 
     if (!ReadAddress(root, "productionWebUrl", config.productionWebUrl, error) ||
         !ReadAddress(root, "productionBackendUrl", config.productionBackendUrl, error) ||
         !ReadAddress(root, "stagingWebUrl", config.stagingWebUrl, error) ||
-        !ReadAddress(root, "stagingBackendUrl", config.stagingBackendUrl, error))
+        !ReadAddress(root, "stagingBackendUrl", config.stagingBackendUrl, error) ||
+        !ReadLocation(root, config.fixedLocation, error))
         return Engine::JsonResult<BackendConfig>::Failure(error);
+    if (auto it = root.find("googleApiKey"); it != root.end() && !it->is_null()) {
+        if (!it->is_string()) return Engine::JsonResult<BackendConfig>::Failure("\"googleApiKey\" must be a text");
+        config.googleApiKey = it->get<std::string>();
+    }
     return Engine::JsonResult<BackendConfig>::Success(std::move(config));
 }
 
@@ -87,6 +112,8 @@ void BackendConfig::ApplyTo(DatabaseContext& context) const {
     if (productionBackendUrl) context.productionBackendUrl = *productionBackendUrl;
     if (stagingWebUrl) context.stagingWebUrl = *stagingWebUrl;
     if (stagingBackendUrl) context.stagingBackendUrl = *stagingBackendUrl;
+    if (googleApiKey) context.googleApiKey = *googleApiKey;
+    if (fixedLocation) Engine::LocationSources::SetFixedPosition(fixedLocation);
 }
 
 bool BackendConfig::LoadAndApply(DatabaseContext& context, const std::vector<std::string>& args) {

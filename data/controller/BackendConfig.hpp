@@ -4,7 +4,9 @@
 // resources/config/backend.json unless `--config PATH` or ORVALIS_BACKEND_CONFIG names another:
 //   { "environmentMode": "Production",            // or 0, 1, 2
 //     "productionWebUrl": "...", "productionBackendUrl": "...",
-//     "stagingWebUrl": "...",    "stagingBackendUrl": "..." }
+//     "stagingWebUrl": "...",    "stagingBackendUrl": "...",
+//     "fixedLocation": { "latitude": 45.81, "longitude": 15.98 },   // the device position
+//     "googleApiKey": "..." }                                       // the map web-service key
 // Members left out keep the client's defaults; a trailing '/' of an address is dropped, since
 // every path appended to it brings its own.
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "data/controller/EnvironmentMode.hpp"
 #include "engine/json/JsonResult.hpp"
+#include "engine/location/LocationSource.hpp"
 
 namespace Orvalis::Database::Controller {
 
@@ -29,6 +32,9 @@ public:
     std::optional<std::string> productionBackendUrl;
     std::optional<std::string> stagingWebUrl;
     std::optional<std::string> stagingBackendUrl;
+    // A position that every location service reports instead of the device's.
+    std::optional<Engine::GeoCoordinate> fixedLocation;
+    std::optional<std::string> googleApiKey;
 
     // resources/config/backend.json under the resources folder.
     static std::filesystem::path DefaultPath();
@@ -39,7 +45,8 @@ public:
     static Engine::JsonResult<BackendConfig> Parse(const std::string& text);
     static Engine::JsonResult<BackendConfig> Load(const std::filesystem::path& path);
 
-    // Sets the client's fields; call before the client is created (in its scene builder).
+    // Sets the client's fields and the fixed position of the location services; call before
+    // the client is created (in its scene builder).
     void ApplyTo(DatabaseContext& context) const;
     // Loads the resolved file and applies it; a missing or bad file is logged and the
     // client keeps its defaults. Returns whether a file was applied.

@@ -45,6 +45,8 @@ public:
     std::string productionBackendUrl = "https://api.example.invalid";
     std::string stagingWebUrl = "https://www.example.invalid:90";
     std::string stagingBackendUrl = "https://www.example.invalid:82";
+    // The map web-service key the location maps carry; no default.
+    std::string googleApiKey;
 
     // The week, Monday first. Screens may sort it in place; later readers see that order.
     std::array<Models::Day, 7> Days;
@@ -70,7 +72,17 @@ public:
     }
     template <class T>
     void GET(std::string route, std::string args, std::function<void(T)> onComplete, ErrorCallback onError) {
-        StartRoutine(GetRoutine<T>(BuildGetAddress(route, args), std::move(onComplete), std::move(onError)), "GET");
+        GET<T>(std::move(route), std::move(args), std::move(onComplete), std::move(onError), ErrorCallback());
+    }
+    // The same, with answers that do not decode reported to `onUndecodable` (with the
+    // decoder's message) instead of `onError`, for callers that tell the user something else
+    // then.
+    template <class T>
+    void GET(std::string route, std::string args, std::function<void(T)> onComplete, ErrorCallback onError,
+             ErrorCallback onUndecodable) {
+        StartRoutine(GetRoutine<T>(BuildGetAddress(route, args), std::move(onComplete), std::move(onError),
+                                   std::move(onUndecodable)),
+                     "GET");
     }
 
     // POST of `requestObject` as JSON, with the request language in "X-Language". A failure
@@ -111,7 +123,8 @@ private:
     static std::string RequestLanguage() { return LocaleReader::IsEnglish() ? "en-US" : "hr-HR"; }
 
     template <class T>
-    Engine::Routine GetRoutine(std::string address, std::function<void(T)> onComplete, ErrorCallback onError);
+    Engine::Routine GetRoutine(std::string address, std::function<void(T)> onComplete, ErrorCallback onError,
+                               ErrorCallback onUndecodable);
     template <class U>
     Engine::Routine PostRoutine(std::string address, std::string body, std::string language,
                                 std::function<void(U)> onComplete);
@@ -125,7 +138,7 @@ private:
 
 template <class T>
 Engine::Routine DatabaseContext::GetRoutine(std::string address, std::function<void(T)> onComplete,
-                                            ErrorCallback onError) {
+                                            ErrorCallback onError, ErrorCallback onUndecodable) {
     Engine::WebRequest request = Engine::WebRequest::Get(address);
     co_await request.Send();
     if (request.Result() != Engine::WebRequestResult::Success) {
@@ -140,7 +153,10 @@ Engine::Routine DatabaseContext::GetRoutine(std::string address, std::function<v
         // An answer that does not decode is reported like a failed request, never dropped.
         std::string error = decoded.Error();
         Engine::Log::Error("--> GET request error (" + address + "): " + error, Object());
-        if (onError) onError(error);
+        if (onUndecodable)
+            onUndecodable(error);
+        else if (onError)
+            onError(error);
         co_return;
     }
     onComplete(std::move(decoded).Value());

@@ -14,4 +14,6 @@ void Application::OpenURL(const std::string& url) {
     ExternalOpener::Open(url);
 }
 
+std::string Application::Version() { return ORVALIS_VERSION; }
+
 }  // namespace Engine

@@ -7,10 +7,12 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+#include "shell/app/ShellServices.hpp"
 
 namespace Orvalis::UserData {
 
-class UserDataLocationServiceController : public Engine::Component {
+class UserDataLocationServiceController : public Engine::Component,
+                                          public ApplicationManagement::IModuleViewLocationRequests {
 public:
     static inline Engine::Ref<UserDataLocationServiceController> Instance;
 
@@ -22,13 +24,16 @@ public:
 
     // Once per run, and only once the service really starts: not while the object is inactive.
     void InitializeLocationService();
-    void OnModuleViewOpened(const std::string& moduleViewTag);
+    void OnModuleViewOpened(const std::string& moduleViewTag) override;
 
     bool IsServiceStarted() const { return started_; }
     bool IsMapInitialized() const { return mapInitialized_; }
 
     // Component
-    void Awake() override { Instance = this; }
+    void Awake() override {
+        Instance = this;
+        IModuleViewLocationRequests::Current = this;
+    }
 
 private:
     Engine::Routine IpLookupRoutine();

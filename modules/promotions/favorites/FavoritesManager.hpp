@@ -1,5 +1,6 @@
 #pragma once
-// The user's favourite products (their handles) in the settings file.
+// The user's favourite products (their handles) in the settings file. It raises no events:
+// screens read it again when they need it.
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,12 @@ public:
     static inline Engine::Ref<FavoritesManager> Instance;
 
     std::vector<std::string> favorites;  // product handles
+
+    // Appends the handle unless present; true when it was added.
+    bool AddToFavorite(const std::string& id);
+    // Removes the handle when present; true when it was removed.
+    bool RemoveFromFavorite(const std::string& id);
+    bool Contains(const std::string& id) const;
 
     static auto SavedKeys() { return std::tuple{Saved("favorites", &FavoritesManager::favorites)}; }
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The promotions list's filters in the settings file: shown days, retailers and product
-// categories, sorting by sale and the radius filter. Every load is announced.
+// categories, sorting by sale and the radius filter. It turns them into the query fragment of
+// the promotions list and announces every change (and every load) with one event.
+#include <string>
 #include <tuple>
 
 #include "data/settings/OrderedDictionary.hpp"
@@ -24,8 +26,23 @@ public:
     bool SortBySalePercentage = false;
     bool Promotions_RadiusFilterEnabled = false;
 
-    // Raised after every load.
+    // Raised after every load and whenever the filters are applied.
     Engine::Event<> OnSearchFiltersApplied;
+
+    void ApplySearchFilters() { OnSearchFiltersApplied.Raise(); }
+    // Raises nothing: the caller applies afterwards.
+    void EnableSortBySalePercentage(bool enable) { SortBySalePercentage = enable; }
+    // Back to the defaults (no entries, no sort, no radius), then applied.
+    void ClearAndApplySearchFilters();
+
+    // True when no day entry differs from another (none, all shown or all hidden).
+    bool IsAllDaysEnabled() const;
+    bool IsAnyRetailerHidden() const;
+    bool IsAnyProductCategoryHidden() const;
+
+    // "&days=...", "&retailers=..." and "&categories=..." with the shown ids in the order they
+    // were first added; a dictionary that shows everything or nothing adds no piece.
+    std::string GetActiveSearchFiltersQuery() const;
 
     static auto SavedKeys() {
         using M = PromotionsFavoritesManager;

@@ -1,0 +1,129 @@
+#include "modules/promotions/controller/PromotionsController.hpp"
+
+#include "data/analytics/AnalyticsEvent.hpp"
+#include "data/controller/DatabaseContext.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/device/Application.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "modules/promotions/map/PromotionsMap.hpp"
+#include "shell/app/ApplicationController.hpp"
+#include "shell/app/WindowsController.hpp"
+#include "shell/modules/Module.hpp"
+#include "shell/windows/MessageWindow.hpp"
+
+namespace Orvalis::UI::Views::Promotions {
+
+using Database::Controller::DatabaseContext;
+
+void PromotionsController::InitializationData::Init() {
+    for (auto& promotion : SpecialPromotions)
+        if (promotion) promotion->Init();
+    for (auto& retailer : Retailers)
+        if (retailer) retailer->Init();
+    for (auto& category : ProductCategories)
+        if (category) category->Init();
+}
+
+Engine::Routine PromotionsController::InitializationData::DownloadPictures() {
+    // The record lives as long as the controller that runs this routine.
+    for (std::size_t i = 0; i < SpecialPromotions.size(); ++i) {
+        if (!SpecialPromotions[i]) continue;
+        Engine::Task<void> banner = SpecialPromotions[i]->DownAsync();
+        co_await banner;
+    }
+    for (std::size_t i = 0; i < Retailers.size(); ++i) {
+        if (!Retailers[i]) continue;
+        Engine::Task<void> pictures = Retailers[i]->DownAsync();
+        co_await pictures;
+    }
+    for (int pass = 0; pass < DatabaseContext::IMAGE_DOWNLOAD_RETRY_COUNT; ++pass) {
+        co_await Engine::WaitRealSeconds(DatabaseContext::IMAGE_DOWNLOAD_RETRY_MILLISECONDS_DELAY / 1000.0f);
+        bool clean = true;
+        for (std::size_t i = 0; i < Retailers.size(); ++i) {
+            if (!Retailers[i] || Retailers[i]->LogoImage) continue;
+            clean = false;
+            Engine::Task<void> again = Retailers[i]->DownAsync();
+            co_await again;
+        }
+        if (clean) co_return;
+    }
+}
+
+void PromotionsController::Awake() {
+    Instance = this;
+    SetCurrent(this, this);
+}
+
+void PromotionsController::Start() { StartRoutine(StartUp(), "StartUp"); }
+
+void PromotionsController::OnDestroy() {
+    ClearIf(this);
+    if (Instance.Get() == this) Instance = nullptr;
+    DestroyMap();
+    Engine::Resources::UnloadUnusedAssets();
+}
+
+Engine::Routine PromotionsController::StartUp() {
+    EventLogging::AnalyticsEvent::Log(MODULE_NAME, "promotions_module_started", "");
+    co_await Engine::NextFrame();
+    if (DatabaseContext* backend = DatabaseContext::Instance.Get()) {
+        Engine::Ref<PromotionsController> self(this);
+        backend->GET<InitializationData>(
+            INITIALIZATION_ROUTE, "&version=" + Engine::Application::Version(),
+            [self](InitializationData result) {
+                if (PromotionsController* controller = self.Get()) controller->OnComplete(std::move(result));
+            },
+            [self](const std::string& error) {
+                if (PromotionsController* controller = self.Get()) controller->OnError(error);
+            },
+            // The decoder's message is for the log (the client has written it there); the user
+            // gets the general loading text.
+            [self](const std::string&) {
+                if (PromotionsController* controller = self.Get()) controller->OnError(LOADING_ERROR_TEXT);
+            });
+    } else {
+        Engine::Log::Error("PromotionsController: no backend client", Object());
+    }
+    co_await Engine::WaitSeconds(ApplicationManagement::Modules::Module::TIMEOUT);
+    if (!isInitialized) OnError(LOADING_ERROR_TEXT);
+}
+
+void PromotionsController::OnComplete(InitializationData result) {
+    isInitialized = true;
+    if (hasError) return;
+    Data = std::make_shared<InitializationData>(std::move(result));
+    Data->Init();
+    // An answer without display settings keeps the frequency in force.
+    if (Data->DisplaySettings) PromoBannerFrequencyInList = Data->DisplaySettings->ScrollableSpecialPromotionsFrequency;
+    StartRoutine(Data->DownloadPictures(), "DownloadPictures");
+    if (auto* module = GetComponent<ApplicationManagement::Modules::Module>()) module->OnInitializationComplete();
+}
+
+void PromotionsController::OnError(const std::string& errorMessage) {
+    if (hasError) return;
+    hasError = true;
+    if (auto* app = ApplicationManagement::ApplicationController::Instance.Get()) app->CloseModule();
+    auto* windows = ApplicationManagement::WindowsController::Instance.Get();
+    auto* message = windows ? windows->GetWindow<Windows::MessageWindow>() : nullptr;
+    if (message) message->Open(errorMessage, Windows::MessageType::Error, true);
+}
+
+PromotionsMap* PromotionsController::GetMap(Engine::RectTransform* parent) {
+    if (PromotionsMap* live = map.Get()) return live;
+    auto* prototype = Engine::Resources::Load<PromotionsMap>(mapResource);
+    if (!prototype) {
+        Engine::Log::Error("PromotionsController: no location map resource \"" + mapResource + "\"", Object());
+        return nullptr;
+    }
+    map = Engine::Resources::Instantiate(prototype, parent ? parent->Object() : nullptr);
+    return map.Get();
+}
+
+void PromotionsController::DestroyMap() {
+    if (PromotionsMap* live = map.Get()) Engine::Destroy(live->Object());
+    map = nullptr;
+}
+
+}  // namespace Orvalis::UI::Views::Promotions
