@@ -154,41 +154,49 @@ Engine::Task<bool> DatabaseContext::DownloadImageAsync_Internal(std::string url,
     co_return true;
 }
 
-void DatabaseContext::DownloadFile(std::string url, std::string name, FileCallback onComplete) {
-    StartRoutine(DownloadFileRoutine(std::move(url), std::move(name), std::move(onComplete)), "DownloadFile");
+void DatabaseContext::DownloadFile(std::string url, std::string name, FileCallback onComplete, ErrorCallback onError) {
+    StartRoutine(DownloadFileRoutine(std::move(url), std::move(name), std::move(onComplete), std::move(onError)),
+                 "DownloadFile");
 }
 
-Engine::Routine DatabaseContext::DownloadFileRoutine(std::string url, std::string name, FileCallback onComplete) {
+Engine::Routine DatabaseContext::DownloadFileRoutine(std::string url, std::string name, FileCallback onComplete,
+                                                     ErrorCallback onError) {
+    auto fail = [&](const std::string& address, const std::string& error) {
+        Log::Error("--> File download error (" + address + "): " + error, Object());
+        if (onError) onError(error);
+    };
     // The answer is not awaited: the download goes on either way.
     Utility::Sharing::ShareUtility::RequestReadWritePermission();
     co_await Engine::NextFrame();
 
-    if (IsBlank(url) || !IsBackendPath(url)) {
-        if (!IsBlank(url)) Log::Error("--> File download error (" + url + "): not a path on the backend host", Object());
+    if (IsBlank(url)) {
         if (onComplete) onComplete(std::nullopt);
+        co_return;
+    }
+    if (!IsBackendPath(url)) {
+        fail(url, "not a path on the backend host");
+        if (!onError && onComplete) onComplete(std::nullopt);
         co_return;
     }
     std::string address = cmsUrl_ + url;
     std::string reason;
     auto fileName = DownloadFileName(name, &reason);
     if (!fileName) {
-        Log::Error("--> File download error (" + address + "): " + reason, Object());
+        fail(address, reason);
         co_return;
     }
 
     Engine::WebRequest request = Engine::WebRequest::Get(address);
     co_await request.Send();
     if (request.Result() != Engine::WebRequestResult::Success) {
-        Log::Error("--> File download error (" + address + "): " + Engine::ResultName(request.Result()) + " " +
-                       request.Error(),
-                   Object());
+        fail(address, std::string(Engine::ResultName(request.Result())) + " " + request.Error());
         co_return;
     }
     std::filesystem::path path = Engine::Paths::PersistentDataPath() / *fileName;
     const auto& bytes = request.Bytes();
     if (auto error = Engine::AtomicFile::Write(
             path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
-        Log::Error("--> File download error (" + address + "): " + *error, Object());
+        fail(address, *error);
         co_return;
     }
     if (onComplete) onComplete(path.string());

@@ -85,12 +85,15 @@ public:
                      "GET");
     }
 
-    // POST of `requestObject` as JSON, with the request language in "X-Language". A failure
-    // is only logged: the caller hears nothing.
+    // POST of `requestObject` as JSON, with the request language in "X-Language". A failed
+    // request or an answer that does not decode is logged and, when given, reported to
+    // onError with its text.
     template <class T, class U>
-    void POST(std::string route, const T& requestObject, std::function<void(U)> onComplete) {
+    void POST(std::string route, const T& requestObject, std::function<void(U)> onComplete,
+              ErrorCallback onError = {}) {
         std::string body = Engine::JsonRecord::ToText(requestObject, Engine::JsonEncodeOptions{.writeNulls = true});
-        StartRoutine(PostRoutine<U>(apiUrl_ + "/" + route, std::move(body), RequestLanguage(), std::move(onComplete)),
+        StartRoutine(PostRoutine<U>(apiUrl_ + "/" + route, std::move(body), RequestLanguage(), std::move(onComplete),
+                                    std::move(onError)),
                      "POST");
     }
 
@@ -102,9 +105,11 @@ public:
     Engine::Task<void> DownloadImage(std::string url, SpriteCallback onComplete);
 
     // A file under CmsUrl saved into the persistent data folder as the last component of
-    // `name`. A blank address calls back with nothing; a failure is only logged. The app's
-    // settings and preferences files are never written over.
-    void DownloadFile(std::string url, std::string name, FileCallback onComplete);
+    // `name`. A blank address calls back with nothing. A failure is logged and, when given,
+    // reported to onError (a foreign address too; without onError it calls back with
+    // nothing, as a blank one). The app's settings and preferences files are never written
+    // over.
+    void DownloadFile(std::string url, std::string name, FileCallback onComplete, ErrorCallback onError = {});
 
     // Stops every pending request and file download; none of them calls back.
     void StopAllRequests() { StopAllRoutines(); }
@@ -127,8 +132,9 @@ private:
                                ErrorCallback onUndecodable);
     template <class U>
     Engine::Routine PostRoutine(std::string address, std::string body, std::string language,
-                                std::function<void(U)> onComplete);
-    Engine::Routine DownloadFileRoutine(std::string url, std::string name, FileCallback onComplete);
+                                std::function<void(U)> onComplete, ErrorCallback onError);
+    Engine::Routine DownloadFileRoutine(std::string url, std::string name, FileCallback onComplete,
+                                        ErrorCallback onError);
     Engine::Task<bool> DownloadImageAsync_Internal(std::string url, TextureCallback onComplete);
 
     std::string webUrl_;
@@ -164,18 +170,22 @@ Engine::Routine DatabaseContext::GetRoutine(std::string address, std::function<v
 
 template <class U>
 Engine::Routine DatabaseContext::PostRoutine(std::string address, std::string body, std::string language,
-                                             std::function<void(U)> onComplete) {
+                                             std::function<void(U)> onComplete, ErrorCallback onError) {
     Engine::WebRequest request = Engine::WebRequest::Post(address, body, "application/json");
     request.SetRequestHeader("X-Language", language);
     co_await request.Send();
     if (request.Result() != Engine::WebRequestResult::Success) {
-        Engine::Log::Error("--> POST request error (" + address + "): " + request.Error(), Object());
+        std::string error = request.Error();
+        Engine::Log::Error("--> POST request error (" + address + "): " + error, Object());
+        if (onError) onError(error);
         co_return;
     }
     if (!onComplete) co_return;
     auto decoded = Engine::JsonRecord::Decode<U>(request.Text());
     if (!decoded) {
-        Engine::Log::Error("--> POST request error (" + address + "): " + decoded.Error(), Object());
+        std::string error = decoded.Error();
+        Engine::Log::Error("--> POST request error (" + address + "): " + error, Object());
+        if (onError) onError(error);
         co_return;
     }
     onComplete(std::move(decoded).Value());

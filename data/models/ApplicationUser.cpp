@@ -56,7 +56,9 @@ Engine::Task<void> ApplicationUser::DownloadProfileImage() {
     DatabaseContext* client = RecordPictures::Client("ApplicationUser", 0, "profile picture download");
     if (!client) co_return;
     // The time stamp makes every sign-in fetch the picture anew rather than from a cache.
-    std::string url = ProfileImagePath + "?t=" + std::to_string(Engine::DateTime::Now().Ticks());
+    // A path that already carries a query takes the stamp as one more argument.
+    const char* joiner = ProfileImagePath.find('?') == std::string::npos ? "?t=" : "&t=";
+    std::string url = ProfileImagePath + joiner + std::to_string(Engine::DateTime::Now().Ticks());
     Engine::Ref<ApplicationUser> self(this);
     DatabaseContext::SpriteCallback onLoaded = [self](std::shared_ptr<Engine::Sprite> sprite) {
         ApplicationUser* user = self.Get();

@@ -236,8 +236,7 @@ void UserSettingsController::OnLogIn(ApplicationUser* user) {
     const std::string copy = user->SavedAppData.value_or("");
     bool copyDamaged = false;
     if (!IsBlank(copy)) {
-        std::string reason;
-        if (IsSettingsText(copy, &reason)) {
+        if (IsSettingsText(copy)) {
             if (auto error = store.SaveRaw(copy)) {
                 Engine::Log::Error("A: LoadSettings: the account's settings could not be written: " + *error, Object());
             } else {
@@ -247,8 +246,9 @@ void UserSettingsController::OnLogIn(ApplicationUser* user) {
                 return;
             }
         } else {
-            Engine::Log::Error("A: LoadSettings: the account's settings cannot be read (" + reason +
-                                   "); the settings on this device are kept",
+            // The reason quotes parts of the file, and the account's copy is the user's data:
+            // the log only says that it could not be read.
+            Engine::Log::Error("A: LoadSettings: the account's settings cannot be read; the settings on this device are kept",
                                Object());
         }
         copyDamaged = true;

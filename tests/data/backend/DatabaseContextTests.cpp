@@ -284,6 +284,57 @@ TEST_F(DatabaseContextTests, PostFailuresAreOnlyLogged) {
     EXPECT_EQ(log.Count("--> POST request error (" + context->ApiUrl() + "/garbled): "), 1);
 }
 
+TEST_F(DatabaseContextTests, PostFailuresReachTheFailureCallbackOnce) {
+    server.SetText("POST", "/api/fails", "no", 500);
+    server.SetJson("POST", "/api/garbled", "{not json");
+    server.SetJson("POST", "/api/fine", R"({"url": "/files/a.pdf"})");
+    DatabaseContext* context = MakeClient();
+    struct Case {
+        const char* route;
+        bool fails;
+    };
+    for (const Case& c : {Case{"fails", true}, Case{"garbled", true}, Case{"fine", false}}) {
+        int done = 0;
+        std::vector<std::string> errors;
+        context->POST<PdfRequest, PdfResult>(
+            c.route, PdfRequest{}, [&](PdfResult) { ++done; }, [&](const std::string& e) { errors.push_back(e); });
+        ASSERT_TRUE(Pump([&] { return done + static_cast<int>(errors.size()) > 0; })) << c.route;
+        driver->Step(5);
+        EXPECT_EQ(done, c.fails ? 0 : 1) << c.route;
+        ASSERT_EQ(errors.size(), c.fails ? 1u : 0u) << c.route;
+        if (c.fails) {
+            EXPECT_FALSE(errors[0].empty()) << c.route;
+        }
+    }
+}
+
+TEST_F(DatabaseContextTests, DownloadFileFailuresReachTheFailureCallback) {
+    server.SetText("GET", "/files/missing.pdf", "Not Found", 404);
+    DatabaseContext* context = MakeClient();
+    struct Case {
+        const char *url, *name;
+    };
+    for (const Case& c : {Case{"/files/missing.pdf", "missing.pdf"}, Case{"http://evil/a.pdf", "a.pdf"},
+                          Case{"/files/missing.pdf", "UserPrefs.orvalis"}}) {
+        int calls = 0;
+        std::vector<std::string> errors;
+        context->DownloadFile(
+            c.url, c.name, [&](std::optional<std::string>) { ++calls; }, [&](const std::string& e) { errors.push_back(e); });
+        ASSERT_TRUE(Pump([&] { return !errors.empty(); })) << c.url << " " << c.name;
+        ASSERT_TRUE(Pump([&] { return context->RunningRoutineCount() == 0; }));
+        EXPECT_EQ(calls, 0) << c.url;
+        EXPECT_EQ(errors.size(), 1u) << c.url;
+    }
+    // A blank address is no failure: the caller hears that there is no file.
+    std::optional<std::optional<std::string>> blank;
+    int errors = 0;
+    context->DownloadFile(
+        "", "a.pdf", [&](std::optional<std::string> p) { blank = p; }, [&](const std::string&) { ++errors; });
+    ASSERT_TRUE(Pump([&] { return blank.has_value(); }));
+    EXPECT_FALSE(blank->has_value());
+    EXPECT_EQ(errors, 0);
+}
+
 TEST_F(DatabaseContextTests, BlankPicturePathCallsBackAtOnceWithoutRequest) {
     DatabaseContext* context = MakeClient();
     for (const char* path : {"", "   ", "\t"}) {

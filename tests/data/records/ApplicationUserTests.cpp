@@ -113,6 +113,18 @@ TEST_F(ApplicationUserTests, EverySignInFetchesThePictureAnew) {
     EXPECT_NE(user.ProfileImage, account->picture);
 }
 
+TEST_F(ApplicationUserTests, AStampOnAPathWithAQueryIsOneMoreArgument) {
+    ServePng("/users/ana.png", 3, 3);
+    ApplicationUser user;
+    user.ProfileImagePath = "/users/ana.png?v=3";
+    ASSERT_TRUE(Run(user.DownAsync()));
+    auto requests = server.RequestsTo("GET", "/users/ana.png");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Param("v"), "3");
+    EXPECT_FALSE(requests[0].Param("t").empty());
+    EXPECT_NE(user.ProfileImage, account->picture);
+}
+
 TEST_F(ApplicationUserTests, FailedDownloadShowsTheDefaultAndStillRaises) {
     server.SetStatus("GET", "/users/gone.png", 404);
     ApplicationUser user;

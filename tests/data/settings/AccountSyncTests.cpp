@@ -128,6 +128,9 @@ TEST_P(BrokenCopyTests, NeverReplacesTheLocalFile) {
     EXPECT_EQ(Favorites(), "mine;");
     EXPECT_EQ(FileValue("favorites"), "[\"mine\"]");
     EXPECT_TRUE(log.Contains("the account's settings cannot be read", Engine::LogLevel::Error));
+    // The copy is the user's data: no part of it reaches the log.
+    for (const char* piece : {"fromAcc", "not a settings", "\"x\"", "[1,"})
+        EXPECT_FALSE(log.Contains(piece)) << piece;
 }
 
 INSTANTIATE_TEST_SUITE_P(CutOrMalformed, BrokenCopyTests,
