@@ -1,12 +1,12 @@
 #pragma once
 // The catalogues module's part of the main scene: its saveables on the settings object,
-// and its module resource.
+// its module resource and its windows.
 #include "shell/screens/MainScene.hpp"
 
 namespace Orvalis::Catalogs {
 
 void AddToMainScene(MainSceneParts& parts);
-// "Modules/CatalogsModule".
+// "Modules/CatalogsModule" and "Windows/CatalogViewWindow".
 void RegisterCatalogsScreens();
 
 }  // namespace Orvalis::Catalogs
