@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/device/ExternalOpener.hpp"
 #include "engine/device/PerPlayer.hpp"
+#include "engine/ui/input/Clipboard.hpp"
 
 namespace Engine {
 
@@ -12,6 +13,7 @@ namespace {
 
 struct ShareState {
     std::vector<SharedItem> shared;
+    Event<const SharedItem&> textCopied;
 };
 
 PerPlayer<ShareState>& State() {
@@ -23,7 +25,12 @@ PerPlayer<ShareState>& State() {
 
 void ShareSheet::ShareText(const std::string& subject, const std::string& text) {
     Log::Info("Share sheet: text \"" + subject + "\": " + text);
-    State().Get().shared.push_back({SharedItem::Kind::Text, subject, text});
+    ShareState& state = State().Get();
+    state.shared.push_back({SharedItem::Kind::Text, subject, text});
+    // No share sheet on this platform: the clipboard is where the user can take the text from.
+    Clipboard::SetText(text);
+    SharedItem item = state.shared.back();
+    state.textCopied.Raise(item);
 }
 
 void ShareSheet::ShareFile(const std::string& subject, const std::string& filePath) {
@@ -38,5 +45,7 @@ void ShareSheet::ShareFile(const std::string& subject, const std::string& filePa
 }
 
 const std::vector<SharedItem>& ShareSheet::Shared() { return State().Get().shared; }
+
+Event<const SharedItem&>& ShareSheet::OnTextCopied() { return State().Get().textCopied; }
 
 }  // namespace Engine

@@ -1,8 +1,11 @@
 #pragma once
 // The native share sheet. On this platform a shared file is opened with its default program
-// (or its path logged when there is no display); a shared text is logged.
+// (or its path logged when there is no display); a shared text is logged and put on the
+// clipboard, and OnTextCopied tells the app so, for it to say so to the user.
 #include <string>
 #include <vector>
+
+#include "engine/core/Event.hpp"
 
 namespace Engine {
 
@@ -20,6 +23,8 @@ public:
     static void ShareFile(const std::string& subject, const std::string& filePath);
     // What was handed to the sheet while the current player runs, oldest first.
     static const std::vector<SharedItem>& Shared();
+    // Raised after a shared text went onto the clipboard (while the current player runs).
+    static Event<const SharedItem&>& OnTextCopied();
 };
 
 }  // namespace Engine

@@ -6,7 +6,9 @@
 #include "engine/core/Prefs.hpp"
 #include "engine/localization/StringTables.hpp"
 #include "shell/localization/LocalizationController.hpp"
+#include "engine/device/ShareSheet.hpp"
 #include "shell/onboarding/OnboardingWindow.hpp"
+#include "shell/windows/MessageWindow.hpp"
 
 namespace Orvalis::ApplicationManagement {
 
@@ -32,6 +34,7 @@ const std::vector<Tutorial>& NoTutorials() {
 void WindowsController::Awake() {
     WindowManager::Awake();
     Instance = this;
+    Engine::ShareSheet::OnTextCopied().Subscribe(this, [this](const Engine::SharedItem&) { ShowTextCopiedMessage(); });
     isOnboardingEnabled_ = Engine::Prefs::GetInt("OnboardingEnabled", 1) != 0;
     completedOnboardings.clear();
     std::string stored = Engine::Prefs::GetString("Onboarding", "");
@@ -42,6 +45,14 @@ void WindowsController::Awake() {
         if (end > start) completedOnboardings.push_back(stored.substr(start, end - start));
         start = end + 1;
     }
+}
+
+void WindowsController::ShowTextCopiedMessage() {
+    auto* localization = LocalizationController::Instance.Get();
+    bool english = localization && localization->CurrentLocale() == Locale::EN;
+    if (auto* message = GetWindow<UI::Windows::MessageWindow>())
+        message->Open(english ? "The text was copied to the clipboard." : "Tekst je kopiran u međuspremnik.",
+                      UI::Windows::MessageType::Info, true);
 }
 
 bool WindowsController::HasOnboarding(const std::string& id) const {

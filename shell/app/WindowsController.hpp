@@ -44,6 +44,8 @@ public:
     void Awake() override;
 
 private:
+    // Where there is no share sheet, a shared text goes onto the clipboard; the user is told.
+    void ShowTextCopiedMessage();
     struct Sequence {
         std::string id;
         std::vector<Tutorial> tutorials;

@@ -18,6 +18,7 @@
 #include "engine/device/Permissions.hpp"
 #include "engine/device/PushMessaging.hpp"
 #include "engine/device/ShareSheet.hpp"
+#include "engine/ui/input/Clipboard.hpp"
 #include "engine/device/SocialSdk.hpp"
 #include "engine/device/VideoPlayer.hpp"
 #include "engine/image/RenderTexture.hpp"
@@ -83,6 +84,8 @@ TEST_F(DeviceTest, ShareSheetRecordsTextsAndOpensOrLogsFiles) {
 
     const auto& shared = ShareSheet::Shared();
     ASSERT_EQ(shared.size(), 3u);
+    // No share sheet here: the text waits on the clipboard.
+    EXPECT_EQ(Clipboard::GetText(), "milk\nbread");
     EXPECT_EQ(shared[0].kind, SharedItem::Kind::Text);
     EXPECT_EQ(shared[0].content, "milk\nbread");
     EXPECT_EQ(shared[1].kind, SharedItem::Kind::File);

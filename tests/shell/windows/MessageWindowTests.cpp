@@ -12,6 +12,9 @@
 #include "framework/windows/WindowHeader.hpp"
 #include "shell/windows/DialogWindow.hpp"
 #include "shell/windows/MessageWindow.hpp"
+#include "engine/ui/input/Clipboard.hpp"
+#include "framework/utilities/ShareUtility.hpp"
+#include "shell/localization/LocalizationController.hpp"
 #include "tests/shell/app/ShellFixture.hpp"
 
 namespace {
@@ -185,6 +188,25 @@ TEST_F(DialogWindowTest, ClearingAClosedDialogRemovesItsButtonsToo) {
     dialog->AddButton("Tri", nullptr, nullptr);
     driver->Step();
     EXPECT_EQ(Labels(dialog), std::vector<std::string>{"Tri"});
+}
+
+TEST_F(MessageWindowTest, ASharedTextOnTheClipboardIsAnnouncedInTheUsersLanguage) {
+    using Orvalis::ApplicationManagement::Locale;
+    using Orvalis::ApplicationManagement::LocalizationController;
+    struct Case {
+        Locale locale;
+        const char* message;
+    };
+    for (const Case& c : {Case{Locale::HR, "Tekst je kopiran u međuspremnik."},
+                          Case{Locale::EN, "The text was copied to the clipboard."}}) {
+        LocalizationController::Instance->SetLocale(c.locale);
+        window->Close(false);
+        driver->RunFor(1);
+        Orvalis::Utility::Sharing::ShareUtility::ShareText("Kupovna lista", "- Kruh\n");
+        EXPECT_EQ(Engine::Clipboard::GetText(), "- Kruh\n");
+        EXPECT_TRUE(window->IsOpen());
+        EXPECT_EQ(window->MessageText(), c.message);
+    }
 }
 
 }  // namespace
