@@ -1,6 +1,7 @@
 #include "modules/catalogs/screens/CatalogsScreens.hpp"
 
 #include "engine/core/Resources.hpp"
+#include "engine/ui/layout/HorizontalLayoutGroup.hpp"
 #include "framework/controls/TextControl.hpp"
 #include "framework/screens/ScreenKit.hpp"
 #include "framework/windows/FullScreenWindowRoot.hpp"
