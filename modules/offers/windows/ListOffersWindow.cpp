@@ -1,7 +1,6 @@
 #include "modules/offers/windows/ListOffersWindow.hpp"
 
 #include "data/models/Offer.hpp"
-#include "engine/core/Resources.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/controls/ScrollViewControl.hpp"
 #include "modules/offers/controls/OfferControl.hpp"
@@ -19,12 +18,11 @@ void ListOffersWindow::Open(std::shared_ptr<Database::Models::Retailer> retailer
     for (auto& row : controls)
         if (OfferControl* live = row.Get()) Engine::Destroy(live->Object());
     controls.clear();
-    OfferControl* prototype = controlTemplate.Get();
     auto* view = scrollView.Get();
     Engine::RectTransform* content = view ? view->Content() : nullptr;
-    if (!prototype || !content) return;
+    if (!controlBuilder || !content) return;
     for (const auto& offer : offers) {
-        OfferControl* row = Engine::Resources::Instantiate(prototype, content->Object());
+        OfferControl* row = controlBuilder(content->Object());
         if (!row) continue;
         controls.emplace_back(row);
         row->Initialize(retailer, offer);

@@ -1,5 +1,6 @@
 #pragma once
 // The window listing every offer of one retailer, one row per offer, rebuilt at each opening.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,12 @@ class ListOffersWindow : public Nimbrel::UI::Views::Window {
 public:
     // Set on the screen resource.
     Engine::Ref<Orvalis::Controls::ScrollViewControl> scrollView;
-    Engine::Ref<OfferControl> controlTemplate;  // hidden; cloned for each row
+    using RowBuilder = std::function<OfferControl*(Engine::SceneObject* parent)>;
+
+    // Set on the screen resource: the hidden row as the resource shows it, and how a row like
+    // it is built.
+    Engine::Ref<OfferControl> controlTemplate;
+    RowBuilder controlBuilder;
 
     void Open(std::shared_ptr<Database::Models::Retailer> retailer,
               const std::vector<std::shared_ptr<Database::Models::Offer>>& offers, bool fade);

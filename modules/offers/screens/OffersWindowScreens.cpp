@@ -1,0 +1,184 @@
+#include "modules/offers/screens/OffersWindowScreens.hpp"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Resources.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/layout/HorizontalLayoutGroup.hpp"
+#include "engine/ui/layout/VerticalLayoutGroup.hpp"
+#include "engine/ui/widgets/Button.hpp"
+#include "engine/ui/widgets/ScrollRect.hpp"
+#include "framework/controls/ButtonControl.hpp"
+#include "framework/controls/ScrollViewControl.hpp"
+#include "framework/controls/TextControl.hpp"
+#include "framework/screens/ScreenKit.hpp"
+#include "framework/windows/FullScreenWindowRoot.hpp"
+#include "framework/windows/WindowHeader.hpp"
+#include "modules/offers/controls/ExpiresSoonIcon.hpp"
+#include "modules/offers/controls/OfferControl.hpp"
+#include "modules/offers/windows/ListOffersWindow.hpp"
+#include "modules/offers/windows/OfferWindow.hpp"
+#include "shell/localization/LocalizationController.hpp"
+
+namespace Orvalis::Offers {
+
+namespace {
+
+using Kit = Nimbrel::UI::Screens::ScreenKit;
+using S = Nimbrel::UI::Screens::StyleSheet;
+using Nimbrel::UI::Screens::ButtonStyle;
+using Nimbrel::UI::Screens::Cell;
+using Nimbrel::UI::Screens::Placement;
+using Nimbrel::UI::Screens::TextStyle;
+
+constexpr const char* CLOSE_GLYPH = "\xC3\x97";
+constexpr Engine::Color TOP_COLOUR{0.98f, 0.55f, 0.0f, 1};
+constexpr Engine::Color SPONSORED_COLOUR{0.37f, 0.21f, 0.69f, 1};
+constexpr Engine::Color EXPIRES_COLOUR{0.85f, 0.16f, 0.14f, 1};
+constexpr TextStyle SMALL{30, Engine::FontStyle::Bold, Engine::TextAnchor::MiddleCenter, S::PANEL};
+
+std::string Localized(const std::string& entry) {
+    auto* localization = ApplicationManagement::LocalizationController::Instance.Get();
+    return localization ? localization->GetLocalizedString("OffersModule", entry) : entry;
+}
+
+Engine::SceneObject* Badge(Engine::SceneObject* parent, const std::string& name, Engine::Color colour,
+                           const std::string& text, Cell cell) {
+    Engine::SceneObject* badge = Kit::Panel(parent, name, {.cell = cell, .color = colour})->Object();
+    Kit::Label(badge, "Text", {.place = Placement::Fill(), .text = SMALL}, text);
+    return badge;
+}
+
+ButtonStyle ActionButton(Cell cell) {
+    return {.cell = cell, .background = S::ACCENT, .label = S::BUTTON.Coloured(S::PANEL), .applyAppearanceChanges = false};
+}
+
+// The title bar of the two windows: the title taking the spare width and the close button.
+void BuildTitleBar(Engine::SceneObject* root, const std::string& title) {
+    auto* header = root->AddComponent<Nimbrel::UI::Views::WindowHeader>();
+    Engine::SceneObject* bar = Kit::Row(root, "Header",
+                                        {.place = Placement::Top(S::TITLE_BAR_HEIGHT + 40),
+                                         .padding = {S::PADDING, 24, 20, 20},
+                                         .gap = 20,
+                                         .alignment = Engine::TextAnchor::MiddleLeft,
+                                         .expandWidth = false,
+                                         .color = S::PANEL})
+                                   ->Object();
+    header->titleText = Kit::TextLabel(bar, "Title", {.cell = Cell::Wide(S::TITLE_BAR_HEIGHT), .text = S::TITLE}, title);
+    header->closeButton = Kit::Button(bar, "CloseButton",
+                                      {.cell = Cell::Size(S::TITLE_BAR_HEIGHT, S::TITLE_BAR_HEIGHT),
+                                       .background = S::CLEAR,
+                                       .label = S::GLYPH,
+                                       .applyAppearanceChanges = false},
+                                      CLOSE_GLYPH);
+}
+
+// The marks row shared by the row and the window: logos, the top and sponsored badges and
+// the expiring-soon mark.
+struct Marks {
+    Engine::Image* groupLogo;
+    Engine::Image* brandLogo;
+    Engine::SceneObject* top;
+    Engine::SceneObject* sponsored;
+    ExpiresSoonIcon* expiresSoon;
+};
+
+Marks BuildMarks(Engine::SceneObject* parent, bool withSponsored) {
+    Engine::SceneObject* row = Kit::Row(parent, "Marks",
+                                        {.cell = Cell::Size(-1, 120),
+                                         .gap = S::SMALL_GAP,
+                                         .alignment = Engine::TextAnchor::MiddleLeft,
+                                         .expandWidth = false,
+                                         .expandHeight = false})
+                                   ->Object();
+    Marks marks{};
+    marks.groupLogo = Kit::Image(row, "GroupLogo", {.cell = Cell::Size(120, 120), .preserveAspect = true});
+    marks.brandLogo = Kit::Image(row, "BrandLogo", {.cell = Cell::Size(120, 120), .preserveAspect = true});
+    marks.top = Badge(row, "TopOffer", TOP_COLOUR, Localized("TopOffer"), Cell::Size(100, 52));
+    if (withSponsored) marks.sponsored = Badge(row, "Sponsored", SPONSORED_COLOUR, Localized("Sponsored"), Cell::Size(220, 52));
+    Engine::SceneObject* iconObject = Kit::Node(row, "ExpiresSoon", {}, Cell::Size(200, 52))->Object();
+    auto* icon = iconObject->AddComponent<ExpiresSoonIcon>();
+    icon->expiresSoonGO = Kit::Panel(iconObject, "Mark", {.place = Placement::Fill(), .color = EXPIRES_COLOUR})->Object();
+    Kit::Label(icon->expiresSoonGO.Get(), "Text", {.place = Placement::Fill(), .text = SMALL}, Localized("ExpiresSoon"));
+    icon->expiresSoonImage = icon->expiresSoonGO->GetComponent<Engine::Image>();
+    icon->loop = true;
+    marks.expiresSoon = icon;
+    return marks;
+}
+
+OfferControl* BuildOfferRow(Engine::SceneObject* content) {
+    Engine::BuildScope scope;
+    Engine::SceneObject* row = Kit::Column(content, "OfferRow",
+                                           {.padding = {S::PADDING, S::PADDING, 30, 30},
+                                            .gap = S::SMALL_GAP,
+                                            .expandHeight = false,
+                                            .fitHeight = true,
+                                            .color = S::PANEL})
+                                   ->Object();
+    auto* control = row->AddComponent<OfferControl>();
+    Marks marks = BuildMarks(row, true);
+    control->groupLogoImage = marks.groupLogo;
+    control->brandLogoImage = marks.brandLogo;
+    control->topOfferBackground = marks.top;
+    control->topOfferForeground = marks.top->Find("Text");
+    control->sponsoredOfferBackground = marks.sponsored;
+    control->sponsoredOfferForeground = marks.sponsored->Find("Text");
+    control->expiresSoonIcon = marks.expiresSoon;
+    control->detailsText = Kit::TextLabel(row, "Details", {.text = S::MESSAGE});
+    Engine::SceneObject* buttons = Kit::Row(row, "Buttons", {.cell = Cell::Size(-1, 100), .gap = S::GAP, .expandWidth = false})->Object();
+    control->openWindowButton = Kit::PlainButton(buttons, "OpenButton", ActionButton(Cell::Size(300, 100)), Localized("OpenOffer"));
+    control->gotoUrlButton = Kit::Button(buttons, "GotoUrlButton", ActionButton(Cell::Size(340, 100)), Localized("GoToWebPage"));
+    return control;
+}
+
+Engine::SceneObject* BuildListOffersWindow(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    auto* window = Nimbrel::UI::Views::CreateFullScreenWindowRoot<UI::Windows::ListOffersWindow>("ListOffersWindow", parent);
+    Engine::SceneObject* root = window->Object();
+    root->GetComponent<Engine::Image>()->SetColor(S::MENU_BACKGROUND);
+    BuildTitleBar(root, Localized("RetailerOffers"));
+    Placement below = Placement::Fill();
+    below.size = {0, -(S::TITLE_BAR_HEIGHT + 40)};
+    below.position = {0, -(S::TITLE_BAR_HEIGHT + 40) / 2};
+    Engine::ScrollRect* scroll = Kit::ScrollColumn(root, "Offers", {.place = below, .padding = {0, 0, 24, 24}, .gap = 24, .mask = true});
+    auto* scrollView = scroll->Object()->AddComponent<Orvalis::Controls::ScrollViewControl>();
+    scrollView->scrollRect = scroll;
+    window->scrollView = scrollView;
+    window->controlBuilder = BuildOfferRow;
+    window->controlTemplate = BuildOfferRow(scrollView->Content()->Object());
+    return root;
+}
+
+Engine::SceneObject* BuildOfferWindow(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    auto* window = Nimbrel::UI::Views::CreateFullScreenWindowRoot<UI::Windows::OfferWindow>("OfferWindow", parent);
+    Engine::SceneObject* root = window->Object();
+    root->GetComponent<Engine::Image>()->SetColor(S::PANEL);
+    BuildTitleBar(root, Localized("OfferDetails"));
+    Placement below = Placement::Fill();
+    below.size = {0, -(S::TITLE_BAR_HEIGHT + 40)};
+    below.position = {0, -(S::TITLE_BAR_HEIGHT + 40) / 2};
+    Engine::ScrollRect* scroll =
+        Kit::ScrollColumn(root, "Body", {.place = below, .padding = {S::PADDING, S::PADDING, 24, 48}, .gap = S::GAP, .mask = true});
+    Engine::SceneObject* body = scroll->Content()->Object();
+    Marks marks = BuildMarks(body, false);
+    window->groupLogoImage = marks.groupLogo;
+    window->brandLogoImage = marks.brandLogo;
+    window->topOfferBackground = marks.top;
+    window->topOfferForeground = marks.top->Find("Text");
+    window->expiresSoonIcon = marks.expiresSoon;
+    window->detailsText = Kit::TextLabel(body, "Details", {.text = S::MESSAGE});
+    window->gotoUrlButton = Kit::Button(body, "GotoUrlButton", ActionButton(Cell::Size(-1, 110)), Localized("GoToWebPage"));
+    return root;
+}
+
+}  // namespace
+
+void RegisterOffersWindowScreens() {
+    Engine::Resources::RegisterScreen("Windows/ListOffersWindow", BuildListOffersWindow);
+    Engine::Resources::RegisterScreen("Windows/OfferWindow", BuildOfferWindow);
+}
+
+}  // namespace Orvalis::Offers

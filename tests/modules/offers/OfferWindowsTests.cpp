@@ -1,0 +1,165 @@
+// A single offer as the windows show it: the offer text, the web button, the brand logo and
+// the list window's rows, and the expiring-soon icon's frames.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/models/Offer.hpp"
+#include "engine/image/Sprite.hpp"
+#include "engine/image/Texture2D.hpp"
+#include "engine/ui/Image.hpp"
+#include "framework/controls/ButtonControl.hpp"
+#include "framework/controls/TextControl.hpp"
+#include "modules/offers/controls/ExpiresSoonIcon.hpp"
+#include "modules/offers/controls/OfferControl.hpp"
+#include "modules/offers/screens/OffersWindowScreens.hpp"
+#include "modules/offers/windows/ListOffersWindow.hpp"
+#include "modules/offers/windows/OfferWindow.hpp"
+#include "support/PlayerFixture.hpp"
+#include "tests/shell/app/ShellFixture.hpp"
+
+namespace {
+
+using namespace ShellTesting;
+using Orvalis::Database::Models::Offer;
+using Orvalis::Database::Models::Retailer;
+using Orvalis::UI::Windows::ListOffersWindow;
+using Orvalis::UI::Windows::OfferWindow;
+
+std::shared_ptr<Offer> MakeOffer(const std::string& header, std::optional<std::string> url, bool shoppingCenter = false) {
+    auto offer = std::make_shared<Offer>();
+    offer->Id = 5;
+    offer->Name = "Zimska akcija";
+    offer->DescriptionHeader = header;
+    offer->Description = "Opis ponude.";
+    offer->WebPageUrl = std::move(url);
+    offer->IsShoppingCenter = shoppingCenter;
+    offer->PromoStartDate = Engine::DateTime::Now().AddYears(-3);
+    offer->PromoEndDate = Engine::DateTime::Now().AddYears(3);
+    return offer;
+}
+
+class OfferWindowsTests : public ShellFixture {
+protected:
+    OfferWindowsTests() {
+        Orvalis::Offers::RegisterOffersWindowScreens();
+        StartApp();
+        driver->Step();
+        retailer = std::make_shared<Retailer>();
+        retailer->Id = 3;
+        retailer->Name = "Kvart";
+        retailer->LogoImage = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(4, 4));
+    }
+    std::shared_ptr<Retailer> retailer;
+};
+
+TEST_F(OfferWindowsTests, OfferTextHeadlineAndWebButton) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Offer> offer;
+        const char* text;
+        bool webButton;
+    };
+    const Case cases[] = {
+        {"a headline and a web page", MakeOffer("  -30%  ", "https://example.invalid/o"),
+         "<b>Zimska akcija</b>\n\n\n<b><color=#CC3024>-30%</color></b>\nOpis ponude.", true},
+        {"a blank headline has no red line", MakeOffer("   ", std::nullopt), "<b>Zimska akcija</b>\n\n\nOpis ponude.",
+         false},
+        {"a blank address hides the button", MakeOffer("-5%", " "),
+         "<b>Zimska akcija</b>\n\n\n<b><color=#CC3024>-5%</color></b>\nOpis ponude.", false},
+    };
+    auto* window = windows->GetWindow<OfferWindow>();
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : cases) {
+        c.offer->Init2(retailer);
+        window->Open(retailer, c.offer, true);
+        EXPECT_EQ(OfferWindow::OfferText(*c.offer), c.text) << c.name;
+        EXPECT_EQ(window->detailsText->Text(), c.text) << c.name;
+        EXPECT_EQ(window->gotoUrlButton->Object()->ActiveSelf(), c.webButton) << c.name;
+        EXPECT_TRUE(window->groupLogoImage->Enabled()) << c.name;
+        EXPECT_FALSE(window->brandLogoImage->Enabled()) << "no brand logo outside shopping centres: " << c.name;
+    }
+    loggedEvents.clear();
+    window->OnGotoUrlClicked();
+    ASSERT_EQ(loggedEvents.size(), 1u);
+    EXPECT_EQ(loggedEvents[0].eventName, "offer_window_goto_url");
+    EXPECT_EQ(loggedEvents[0].value, "[Kvart] [Zimska akcija] [-5%]");
+}
+
+TEST_F(OfferWindowsTests, ShoppingCentreOffersShowTheirBrandLogo) {
+    server.SetBytes("GET", "/brands/1.png", PngBytes(), "image/png");
+    auto offer = MakeOffer("-10%", std::nullopt, true);
+    offer->BrandImagePath = "/brands/1.png";
+    auto* window = windows->GetWindow<OfferWindow>();
+    window->Open(retailer, offer, true);
+    ASSERT_TRUE(driver->RunUntil([&] { return window->brandLogoImage->Enabled(); }, 600));
+    EXPECT_EQ(window->brandLogoImage->GetSprite(), offer->BrandImage);
+}
+
+TEST_F(OfferWindowsTests, ListWindowRebuildsOneRowPerOffer) {
+    auto* window = windows->GetWindow<ListOffersWindow>();
+    ASSERT_NE(window, nullptr);
+    window->Open(retailer, {MakeOffer("-1%", std::nullopt), MakeOffer("-2%", "https://example.invalid")}, true);
+    window->Open(retailer, {MakeOffer("-3%", std::nullopt), MakeOffer("-4%", std::nullopt), nullptr}, true);
+    driver->Step();
+    auto rows = window->Controls();
+    ASSERT_EQ(rows.size(), 3u) << "the previous rows are gone";
+    EXPECT_NE(rows[0]->detailsText->Text().find("-3%"), std::string::npos);
+    EXPECT_EQ(rows[2]->detailsText->Text(), "") << "a missing offer is an empty row";
+    EXPECT_FALSE(window->controlTemplate->Object()->ActiveSelf());
+}
+
+class ExpiresSoonIconTests : public Testing::PlayerFixture {
+protected:
+    ExpiresSoonIconTests() {
+        Engine::BuildScope scope;
+        auto* object = MakeObject("Icon");
+        icon = object->AddComponent<ExpiresSoonIcon>();
+        icon->favoriteGO = MakeObject("Heart", object);
+        icon->expiresSoonGO = MakeObject("Mark", object);
+        icon->expiresSoonImage = MakeObject("Image", object)->AddComponent<Engine::Image>();
+        for (int i = 0; i < 4; ++i) {
+            icon->negativeSprites.push_back(Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(2, 2)));
+            icon->positiveSprites.push_back(Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(2, 2)));
+        }
+    }
+    ExpiresSoonIcon* icon = nullptr;
+};
+
+TEST_F(ExpiresSoonIconTests, FourFramesAtEightASecondThenBackToTheHeart) {
+    driver->Step();
+    driver->SetFrameLength(1.0 / 64);
+    icon->Init(true, false);
+    EXPECT_TRUE(icon->IsPlaying());
+    std::vector<std::shared_ptr<Engine::Sprite>> shown;
+    for (int frame = 0; frame < 40 && icon->IsPlaying(); ++frame) {
+        driver->Step();
+        auto sprite = icon->expiresSoonImage->GetSprite();
+        if (sprite && (shown.empty() || shown.back() != sprite)) shown.push_back(sprite);
+        if (frame == 20) icon->SetFavorite(true);
+    }
+    EXPECT_FALSE(icon->IsPlaying());
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], icon->negativeSprites[0]);
+    EXPECT_EQ(shown[3], icon->positiveSprites[3]) << "a favourite change takes the other set at the next frame";
+    EXPECT_TRUE(icon->favoriteGO->ActiveSelf());
+    EXPECT_FALSE(icon->expiresSoonGO->ActiveSelf());
+
+    icon->Init(false, false);
+    EXPECT_FALSE(icon->expiresSoonImage->Object()->ActiveSelf());
+}
+
+TEST_F(ExpiresSoonIconTests, AnIconOnAnInactiveScreenStartsWhenItBecomesActive) {
+    driver->Step();
+    icon->Object()->SetActive(false);
+    icon->Init(true, true);
+    EXPECT_FALSE(icon->IsPlaying());
+    icon->Object()->SetActive(true);
+    EXPECT_TRUE(icon->IsPlaying());
+    icon->Object()->SetActive(false);
+    EXPECT_FALSE(icon->IsPlaying());
+}
+
+}  // namespace
