@@ -9,7 +9,10 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/device/Application.hpp"
 #include "engine/image/Sprite.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "modules/promotions/map/PromotionsMap.hpp"
 #include "shell/app/ApplicationController.hpp"
 #include "shell/app/WindowsController.hpp"
 #include "shell/modules/Module.hpp"
@@ -20,12 +23,6 @@ namespace Orvalis::UI::Views::Offers {
 using Database::Controller::DatabaseContext;
 using Database::Models::Assortment;
 using Database::Models::NoImage;
-
-namespace {
-
-std::string AppVersion() { return "1.0.0"; }
-
-}  // namespace
 
 Engine::Task<void> OffersController::OffersDisplaySettings::DownAsync() {
     if (SeasonImagePath.find_first_not_of(" \t\r\n") == std::string::npos) co_return;
@@ -72,6 +69,7 @@ void OffersController::Start() { StartRoutine(StartUp(), "StartUp"); }
 
 void OffersController::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
+    DestroyMap();
     Engine::Resources::UnloadUnusedAssets();
 }
 
@@ -81,12 +79,17 @@ Engine::Routine OffersController::StartUp() {
     if (DatabaseContext* backend = DatabaseContext::Instance.Get()) {
         Engine::Ref<OffersController> self(this);
         backend->GET<InitializationData>(
-            INITIALIZATION_ROUTE, "&version=" + AppVersion(),
+            INITIALIZATION_ROUTE, "&version=" + Engine::Application::Version(),
             [self](InitializationData data) {
                 if (OffersController* controller = self.Get()) controller->OnComplete(std::move(data));
             },
             [self](const std::string& error) {
                 if (OffersController* controller = self.Get()) controller->OnError(error);
+            },
+            // The decoder's message is for the log (the client has written it there); the user
+            // gets the general loading text.
+            [self](const std::string&) {
+                if (OffersController* controller = self.Get()) controller->OnError(LOADING_ERROR_TEXT);
             });
     } else {
         Engine::Log::Error("OffersController: no backend client", Object());
@@ -144,6 +147,22 @@ void OffersController::GetRetailers(const std::optional<std::vector<int>>& assor
             if (onComplete) onComplete(std::move(retailers));
         },
         DatabaseContext::ErrorCallback());
+}
+
+Promotions::PromotionsMap* OffersController::GetMap(Engine::RectTransform* parent) {
+    if (Promotions::PromotionsMap* live = map.Get()) return live;
+    auto* prototype = Engine::Resources::Load<Promotions::PromotionsMap>(mapResource);
+    if (!prototype) {
+        Engine::Log::Error("OffersController: no location map resource \"" + mapResource + "\"", Object());
+        return nullptr;
+    }
+    map = Engine::Resources::Instantiate(prototype, parent ? parent->Object() : nullptr);
+    return map.Get();
+}
+
+void OffersController::DestroyMap() {
+    if (Promotions::PromotionsMap* live = map.Get()) Engine::Destroy(live->Object());
+    map = nullptr;
 }
 
 std::vector<std::shared_ptr<Assortment>> OffersController::GetAssortment() {

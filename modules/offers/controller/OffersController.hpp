@@ -25,7 +25,11 @@
 #include "modules/offers/records/OffersData_ClientDTO.hpp"
 
 namespace Engine {
+class RectTransform;
 class Sprite;
+}  // namespace Engine
+namespace Orvalis::UI::Views::Promotions {
+class PromotionsMap;
 }
 
 namespace Orvalis::UI::Views::Offers {
@@ -109,6 +113,11 @@ public:
     void GetRetailers(const std::optional<std::vector<int>>& assortmentIds, std::optional<bool> isTopOffer,
                       std::optional<bool> isShoppingCenter, std::optional<bool> isStore,
                       std::optional<bool> isOnlineStore, RetailersCallback onComplete);
+    // The live location map, made under `parent` on first use; null without its resource.
+    Promotions::PromotionsMap* GetMap(Engine::RectTransform* parent);
+    void DestroyMap();
+    Promotions::PromotionsMap* Map() const { return map.Get(); }
+
     // A new list of the 11 assortments in the order the assortment filter shows them.
     static std::vector<std::shared_ptr<Database::Models::Assortment>> GetAssortment();
 
@@ -129,6 +138,7 @@ private:
 
     bool isInitialized = false;
     bool hasError = false;
+    Engine::Ref<Promotions::PromotionsMap> map;
 };
 
 }  // namespace Orvalis::UI::Views::Offers

@@ -3,28 +3,11 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/net/UrlEncoding.hpp"
+
 namespace Orvalis::UI::Views::Offers {
 
 namespace {
-
-// Every byte but the unreserved ones as "%XX", so that typed "&", "#" or "=" stay inside
-// the value.
-std::string EscapeQueryValue(std::string_view value) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 0xF];
-        }
-    }
-    return out;
-}
 
 std::string Bool(bool value) { return value ? "True" : "False"; }
 
@@ -60,7 +43,7 @@ std::string OffersQuery::ToArguments() const {
     AppendFlag(out, "isCoupon", isCoupon);
     AppendFlag(out, "isSeason", isSeason);
     if (categories && !categories->empty()) out += "&categories=" + Joined(*categories);
-    if (searchText) out += "&searchText=" + EscapeQueryValue(*searchText);
+    if (searchText) out += "&searchText=" + Engine::UrlEncoding::EscapeQueryValue(*searchText);
     if (pageNumber) out += "&pageNumber=" + std::to_string(*pageNumber);
     if (sortBySalePercentage.value_or(false)) out += "&sortBySalePercentage=True";
     if (showOnlyExpiresSoon.value_or(false)) out += "&showOnlyExpiresSoon=True";

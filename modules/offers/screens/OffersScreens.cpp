@@ -1,9 +1,228 @@
 #include "modules/offers/screens/OffersScreens.hpp"
 
+#include <memory>
+#include <string>
+
+#include "data/controller/DatabaseContext.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/location/LocationService.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/layout/HorizontalLayoutGroup.hpp"
+#include "engine/ui/widgets/Button.hpp"
+#include "engine/ui/widgets/InputField.hpp"
+#include "framework/controls/SearchFilterButton.hpp"
+#include "framework/controls/TextControl.hpp"
+#include "framework/misc/LoadingIndicator.hpp"
+#include "framework/screens/ScreenKit.hpp"
+#include "framework/screens/ShapeSprites.hpp"
+#include "modules/lists/BasicListAdapter.hpp"
+#include "modules/lists/ListItem.hpp"
+#include "modules/lists/ProductScrollViewControl.hpp"
+#include "modules/offers/controller/OffersController.hpp"
+#include "modules/offers/controls/ExpiresSoonIcon.hpp"
+#include "modules/offers/controls/OfferGroupControl.hpp"
+#include "modules/offers/controls/OfferListFiltersControl.hpp"
 #include "modules/offers/favorites/OffersFavoritesManager.hpp"
+#include "modules/offers/screens/OffersWindowScreens.hpp"
+#include "modules/offers/views/OffersHomeView_ListOffers.hpp"
+#include "modules/promotions/controls/PromotionControl.hpp"
+#include "modules/promotions/map/PromotionsMap.hpp"
+#include "shell/controls/SearchBarControl.hpp"
+#include "shell/localization/LocalizationController.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
 namespace Orvalis::Offers {
+
+namespace {
+
+using Kit = Nimbrel::UI::Screens::ScreenKit;
+using S = Nimbrel::UI::Screens::StyleSheet;
+using Nimbrel::UI::Screens::ButtonStyle;
+using Nimbrel::UI::Screens::Cell;
+using Nimbrel::UI::Screens::Placement;
+using Nimbrel::UI::Screens::TextStyle;
+
+constexpr float TITLE_BAR = 110;
+constexpr float FILTER_BAR = 120;
+// The title, filter and banner bands together end where the list begins (LIST_TOP).
+constexpr float BANNER = 210;
+constexpr float ROW_HEIGHT = 300;
+constexpr float LOGO = 200;
+constexpr Engine::Color TOP_COLOUR{0.98f, 0.55f, 0.0f, 1};
+constexpr Engine::Color SPONSORED_COLOUR{0.37f, 0.21f, 0.69f, 1};
+constexpr Engine::Color EXPIRES_COLOUR{0.85f, 0.16f, 0.14f, 1};
+constexpr Engine::Color FAVOURITE_COLOUR{0.85f, 0.16f, 0.14f, 1};
+constexpr TextStyle SMALL{32, Engine::FontStyle::Bold, Engine::TextAnchor::MiddleCenter, S::PANEL};
+constexpr const char* HEART = "\xE2\x99\xA5";
+
+std::string Localized(const std::string& entry) {
+    auto* localization = ApplicationManagement::LocalizationController::Instance.Get();
+    return localization ? localization->GetLocalizedString("OffersModule", entry) : entry;
+}
+
+// A coloured badge with a short bold text, at one corner of its parent.
+Engine::SceneObject* Badge(Engine::SceneObject* parent, const std::string& name, Engine::Color colour,
+                           const std::string& text, Placement place) {
+    Engine::SceneObject* badge = Kit::Panel(parent, name, {.place = place, .color = colour})->Object();
+    Kit::Label(badge, "Text", {.place = Placement::Fill(), .text = SMALL}, text);
+    return badge;
+}
+
+ButtonStyle FlatButton(Cell cell, TextStyle label = S::BUTTON) {
+    return {.cell = cell, .background = S::LIGHT_BUTTON, .label = label, .applyAppearanceChanges = false};
+}
+
+// The group tile of one row of the offer list.
+Engine::SceneObject* BuildOfferGroupRow(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    Engine::RectTransform* root = Kit::Node(parent, "OfferGroupRow", Placement::Sized({1080, ROW_HEIGHT}));
+    auto* item = root->Object()->AddComponent<Nimbrel::UI::Lists::ListItem>();
+
+    Engine::SceneObject* tileObject =
+        Kit::Panel(root->Object(), "OfferGroup", {.place = Placement::Fill({24, 10}), .color = S::PANEL})->Object();
+    tileObject->GetComponent<Engine::Image>()->SetRaycastTarget(true);
+    auto* tile = tileObject->AddComponent<Controls::OfferGroupControl>();
+    tile->rect = Engine::RectTransform::Of(tileObject);
+    tile->button = tileObject->AddComponent<Engine::Button>();
+
+    tile->topOfferBackground =
+        Kit::Panel(tileObject, "TopOfferBackground", {.place = {{0, 0}, {0, 1}, {0, 0.5f}, {14, 0}, {0, 0}}, .color = TOP_COLOUR})
+            ->Object();
+    tile->sponsoredOfferBackground =
+        Kit::Panel(tileObject, "SponsoredBackground",
+                   {.place = {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 0}}, .color = SPONSORED_COLOUR})
+            ->Object();
+
+    Engine::Image* logo = Kit::Image(tileObject, "Logo", {.place = Placement::At({0, 0.5f}, {LOGO, LOGO}, {150, 0}),
+                                                          .preserveAspect = true});
+    tile->logo = logo;
+    Engine::Image* spinner = Kit::Image(logo->Object(), "Loading",
+                                        {.place = Placement::Sized({72, 72}), .color = S::ACCENT,
+                                         .sprite = Nimbrel::UI::Screens::ShapeSprites::Disc(48)});
+    auto* loading = spinner->Object()->AddComponent<UI::Misc::LoadingIndicator>();
+    loading->blob = true;
+    loading->image = spinner;
+    tile->loadingIndicator = loading;
+
+    Placement details = {{0, 0}, {1, 1}, {0, 0.5f}, {-(LOGO + 80 + 160), -40}, {LOGO + 80, 0}};
+    tile->detailsText = Kit::TextLabel(tileObject, "Details",
+                                       {.place = details, .text = S::BODY.Aligned(Engine::TextAnchor::MiddleLeft)});
+
+    tile->favoritesButton = Kit::Button(tileObject, "FavoriteButton",
+                                        {.place = Placement::At({1, 1}, {110, 110}, {-75, -65}),
+                                         .background = S::CLEAR,
+                                         .label = S::GLYPH.Coloured(FAVOURITE_COLOUR)},
+                                        HEART);
+
+    Engine::SceneObject* iconObject = Kit::Node(tileObject, "ExpiresSoon", Placement::At({1, 0}, {150, 70}, {-95, 50}))->Object();
+    auto* icon = iconObject->AddComponent<ExpiresSoonIcon>();
+    icon->expiresSoonGO = Badge(iconObject, "Mark", EXPIRES_COLOUR, Localized("ExpiresSoon"), Placement::Fill());
+    icon->expiresSoonImage = icon->expiresSoonGO->GetComponent<Engine::Image>();
+    icon->loop = true;
+    tile->expiresSoonIcon = icon;
+
+    tile->topOfferForeground =
+        Badge(tileObject, "TopOfferBadge", TOP_COLOUR, Localized("TopOffer"), Placement::At({0, 1}, {110, 52}, {80, -30}));
+    tile->sponsoredOfferForeground = Badge(tileObject, "SponsoredBadge", SPONSORED_COLOUR, Localized("Sponsored"),
+                                           Placement::At({1, 1}, {230, 52}, {-270, -30}));
+    item->offerGroupControl = tile;
+    return root->Object();
+}
+
+// The hidden map whose location service finds the user's position for the radius filter.
+Engine::SceneObject* BuildLocationMap(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    Engine::SceneObject* root = Kit::Node(parent, "LocationMap", Placement::Sized({1, 1}))->Object();
+    auto* service = root->AddComponent<Engine::LocationService>();
+    auto* map = root->AddComponent<UI::Views::Promotions::PromotionsMap>();
+    map->locationService = service;
+    if (auto* backend = Database::Controller::DatabaseContext::Instance.Get()) map->googleApiKey = backend->googleApiKey;
+    return root;
+}
+
+UI::Controls::OfferListFiltersControl* BuildFilterBar(Engine::SceneObject* view) {
+    auto* row = Kit::Row(view, "Filters",
+                         {.place = {{0, 1}, {1, 1}, {0.5f, 1}, {0, FILTER_BAR}, {0, -TITLE_BAR}},
+                          .padding = {24, 24, 10, 10},
+                          .gap = S::SMALL_GAP,
+                          .alignment = Engine::TextAnchor::MiddleLeft,
+                          .expandWidth = false,
+                          .color = S::PANEL});
+    Engine::SceneObject* bar = row->Object();
+    auto* filters = bar->AddComponent<UI::Controls::OfferListFiltersControl>();
+
+    Engine::SceneObject* search = Kit::Node(bar, "SearchBar", {}, Cell::Wide(100))->Object();
+    auto* searchBar = search->AddComponent<UI::Controls::SearchBarControl>();
+    searchBar->parameterPrefix = "offers";
+    searchBar->searchInputField = Kit::InputField(search, "Input", {.place = {{0, 0}, {1, 1}, {0, 0.5f}, {-110, 0}, {0, 0}},
+                                                                   .background = S::LIGHT_BUTTON},
+                                                  Localized("SearchPlaceholder"));
+    searchBar->searchButton = Kit::Button(search, "SearchButton",
+                                          {.place = Placement::At({1, 0.5f}, {100, 100}, {-50, 0}),
+                                           .background = S::LIGHT_BUTTON},
+                                          "\xE2\x9C\x93");
+    filters->searchBar = searchBar;
+    filters->radiusFilterButton =
+        Kit::Button<Orvalis::Controls::SearchFilterButton>(bar, "RadiusFilterButton", FlatButton(Cell::Size(260, 100)),
+                                                           Localized("Radius"));
+    filters->mapHolder = Kit::Node(bar, "MapHolder", {}, {.width = 1, .height = 1, .ignoreLayout = true});
+    return filters;
+}
+
+Nimbrel::UI::Views::View* BuildListView(Engine::SceneObject* views) {
+    using UI::Views::Offers::OffersHomeView_ListOffers;
+    auto* view = ApplicationManagement::Modules::AddModuleView<OffersHomeView_ListOffers>(views, "OffersList");
+    Engine::SceneObject* root = view->Object();
+    // Until the module's home view comes, the list opens on the top offers.
+    view->Title = Localized("TopOffersHomeMenu");
+    view->IsTopOffer = true;
+
+    auto* titleBar = Kit::Row(root, "TitleBar",
+                              {.place = Placement::Top(TITLE_BAR),
+                               .padding = {24, 24, 5, 5},
+                               .gap = S::GAP,
+                               .alignment = Engine::TextAnchor::MiddleLeft,
+                               .expandWidth = false,
+                               .color = S::PANEL});
+    view->backButton = Kit::Button(titleBar->Object(), "BackButton", FlatButton(Cell::Size(100, 100), S::GLYPH),
+                                   "\xE2\x86\x90");
+    view->titleText = Kit::Label(titleBar->Object(), "Title", {.cell = Cell::Wide(100), .text = S::TITLE});
+
+    view->searchFilters = BuildFilterBar(root);
+
+    Engine::SceneObject* banner =
+        Kit::Panel(root, "TopPromotion",
+                   {.place = {{0, 1}, {1, 1}, {0.5f, 1}, {0, BANNER}, {0, -(TITLE_BAR + FILTER_BAR)}},
+                    .color = S::MENU_BACKGROUND})
+            ->Object();
+    view->topPromotionControl =
+        Kit::Node(banner, "PromotionControl", Placement::Fill({24, 12}))->Object()->AddComponent<UI::Controls::PromotionControl>();
+
+    Engine::RectTransform* items = Kit::Node(root, "Items", Placement::Fill());
+    items->SetPivot({0.5f, 1});
+    view->itemsScrollView = items;
+    auto* container = items->Object()->AddComponent<Nimbrel::UI::Lists::ProductScrollViewControl>();
+    auto* list = Kit::List<Nimbrel::UI::Lists::BasicListAdapter>(
+        items->Object(), "List", {.place = Placement::Fill(), .rowResource = OFFER_GROUP_ROW, .spacing = 0, .paddingEnd = 40});
+    container->basicListAdapter = list;
+    Engine::Image* spinner = Kit::Image(items->Object(), "Loading",
+                                        {.place = Placement::At({0.5f, 0}, {100, 100}, {0, 90}), .color = S::ACCENT,
+                                         .sprite = Nimbrel::UI::Screens::ShapeSprites::Disc(64)});
+    auto* loading = spinner->Object()->AddComponent<UI::Misc::LoadingIndicator>();
+    loading->blob = true;
+    loading->image = spinner;
+    container->loadingIndicator = loading;
+    view->scrollerControl = container;
+    view->noResultsText = Kit::TextLabel(items->Object(), "NoResults",
+                                         {.place = Placement::At({0.5f, 1}, {900, 200}, {0, -200}),
+                                          .text = S::BODY.Aligned(Engine::TextAnchor::MiddleCenter)},
+                                         Localized("NoResults"));
+    return view;
+}
+
+}  // namespace
 
 void AddToMainScene(MainSceneParts& parts) {
     parts.saveables.push_back(
@@ -12,11 +231,20 @@ void AddToMainScene(MainSceneParts& parts) {
 
 void RegisterOffersScreens() {
     using namespace ApplicationManagement::Modules;
-    RegisterModuleScreen({.name = "OffersModule",
-                          .tag = "offers_module",
-                          .appearance = {{0.98f, 0.55f, 0.0f, 1}, {0.80f, 0.33f, 0.0f, 1}},
-                          .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); }}},
-                          .revealAtStart = true});
+    Engine::Resources::RegisterScreen(OFFER_GROUP_ROW, BuildOfferGroupRow);
+    Engine::Resources::RegisterScreen(LOCATION_MAP, BuildLocationMap);
+    RegisterOffersWindowScreens();
+    // Built when the module opens, so that its texts are in the locale of that moment.
+    Engine::Resources::RegisterScreen("Modules/OffersModule", [](Engine::SceneObject* parent) {
+        Engine::BuildScope scope;
+        Module* module = BuildModuleRoot(parent, {.name = "OffersModule",
+                                                  .tag = "offers_module",
+                                                  .appearance = {{0.98f, 0.55f, 0.0f, 1}, {0.80f, 0.33f, 0.0f, 1}},
+                                                  .tabs = {{"HomeButton", BuildListView, Localized("OffersTab")}}});
+        auto* controller = module->Object()->AddComponent<UI::Views::Offers::OffersController>();
+        controller->mapResource = LOCATION_MAP;
+        return module->Object();
+    });
 }
 
 }  // namespace Orvalis::Offers

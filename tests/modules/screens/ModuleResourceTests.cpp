@@ -46,6 +46,8 @@ class ModuleResourceTest : public ShellFixture, public ::testing::WithParamInter
 TEST_P(ModuleResourceTest, OpensOnItsHomeViewShowsItsContentAndLeavesWithTheBackStep) {
     const ModuleCase& c = GetParam();
     RegisterModules();
+    // Modules that wait for their start-up data get an empty record.
+    server.SetJson("GET", "/api/offers/initialization_optimized", "{}");
     StartApp();
     driver->Step();
     app->OpenModule(c.name);
@@ -55,8 +57,7 @@ TEST_P(ModuleResourceTest, OpensOnItsHomeViewShowsItsContentAndLeavesWithTheBack
     driver->Step();
     ASSERT_FALSE(module->tabGroup->Tabs().empty());
     EXPECT_EQ(module->Trail(), std::vector<Nimbrel::UI::Views::View*>{module->tabGroup->Tabs()[0].Content.Get()});
-    driver->RunFor(0.3);
-    EXPECT_FLOAT_EQ(module->initializerScreenCanvasGroup->Alpha(), 1.f);
+    EXPECT_TRUE(driver->RunUntil([&] { return module->initializerScreenCanvasGroup->Alpha() == 1.f; }, 600));
     EXPECT_TRUE(module->exitToMainMenuButton->Object()->ActiveSelf());
     module->OnExitButtonClickEventHandler(false);
     EXPECT_EQ(app->CurrentModule(), nullptr);
