@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the README's main-menu screenshot (docs/main-menu.png): replays a first start
-# (resources/replays/first-start.txt) headless against the demo backend on a loopback port,
-# then shrinks the main-menu picture to 540 pixels wide. The full-size pictures of every
+# Makes the README's screenshots: replays a first start (resources/replays/first-start.txt)
+# and the offers module (resources/replays/offers.txt) headless against the demo backend on a
+# loopback port, each on a fresh data folder, then shrinks the main-menu and offers pictures
+# to 540 pixels wide (docs/main-menu.png, docs/offers.png). The full-size pictures of every
 # step stay in $OUT_DIR (default build/screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,3 +30,7 @@ ORVALIS_DATA_DIR="$work/data" "$BUILD_DIR/app/orvalis" --headless --size 1080x19
   --script resources/replays/first-start.txt --out "$OUT_DIR" --config "$work/backend.json"
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/main-menu.png" docs/main-menu.png 540
 echo "docs/main-menu.png: $(stat -c %s docs/main-menu.png) bytes"
+ORVALIS_DATA_DIR="$work/offers-data" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
+  --script resources/replays/offers.txt --out "$OUT_DIR" --config "$work/backend.json"
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/offers-list.png" docs/offers.png 540
+echo "docs/offers.png: $(stat -c %s docs/offers.png) bytes"

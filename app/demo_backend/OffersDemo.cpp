@@ -122,7 +122,8 @@ OffersDemo::OffersDemo() {
             Offer offer;
             const Assortment& assortment = ASSORTMENTS[(r * 3 + j) % std::size(ASSORTMENTS)];
             offer.category = assortment.id;
-            offer.top = k % 4 == 0;
+            // The first two retailers lead the top offers with several each.
+            offer.top = k % 4 == 0 || (r < 2 && j < 3);
             offer.shoppingCenter = source.mall;
             offer.store = !source.mall && j % 2 == 0;
             offer.onlineStore = j % 3 == 1;

@@ -1,10 +1,14 @@
 #include "modules/offers/screens/OffersScreens.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "data/controller/DatabaseContext.hpp"
 #include "engine/core/Resources.hpp"
+#include "engine/image/Sprite.hpp"
+#include "engine/image/Texture2D.hpp"
 #include "engine/location/LocationService.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -70,6 +74,35 @@ Engine::SceneObject* Badge(Engine::SceneObject* parent, const std::string& name,
     return badge;
 }
 
+// A sprite of one colour, round (a disc) or square, with the colour in its pixels, so that a
+// button's active style can swap it for another.
+std::shared_ptr<Engine::Sprite> Coloured(Engine::Color colour, bool round) {
+    constexpr int SIZE = 64;
+    auto texture = std::make_shared<Engine::Texture2D>(SIZE, SIZE);
+    const float r = SIZE / 2.f;
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            float d = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+            float alpha = round ? std::clamp(r - d, 0.f, 1.f) : 1.f;
+            texture->SetPixel(x, y, {colour.r, colour.g, colour.b, colour.a * alpha});
+        }
+    }
+    texture->Apply();
+    return Engine::Sprite::Create(texture);
+}
+
+// A button drawn in its default colour, and in `active` while its filter or state is on.
+template <class T>
+T* StateButton(Engine::SceneObject* parent, const std::string& name, ButtonStyle style, const std::string& label,
+               Engine::Color normal, Engine::Color active, bool round) {
+    style.background = {1, 1, 1, 1};
+    style.applyAppearanceChanges = false;
+    T* button = Kit::Button<T>(parent, name, style, label);
+    button->image->SetSprite(Coloured(normal, round));
+    button->activeStyle.Sprite = Coloured(active, round);
+    return button;
+}
+
 ButtonStyle FlatButton(Cell cell, TextStyle label = S::BUTTON) {
     return {.cell = cell, .background = S::LIGHT_BUTTON, .label = label, .applyAppearanceChanges = false};
 }
@@ -110,11 +143,10 @@ Engine::SceneObject* BuildOfferGroupRow(Engine::SceneObject* parent) {
     tile->detailsText = Kit::TextLabel(tileObject, "Details",
                                        {.place = details, .text = S::BODY.Aligned(Engine::TextAnchor::MiddleLeft)});
 
-    tile->favoritesButton = Kit::Button(tileObject, "FavoriteButton",
-                                        {.place = Placement::At({1, 1}, {110, 110}, {-75, -65}),
-                                         .background = S::CLEAR,
-                                         .label = S::GLYPH.Coloured(FAVOURITE_COLOUR)},
-                                        HEART);
+    tile->favoritesButton = StateButton<Nimbrel::UI::Controls::ButtonControl>(
+        tileObject, "FavoriteButton",
+        {.place = Placement::At({1, 1}, {100, 100}, {-75, -65}), .label = S::GLYPH.Coloured(S::PANEL)}, HEART,
+        {0.82f, 0.82f, 0.82f, 1}, FAVOURITE_COLOUR, true);
 
     Engine::SceneObject* iconObject = Kit::Node(tileObject, "ExpiresSoon", Placement::At({1, 0}, {150, 70}, {-95, 50}))->Object();
     auto* icon = iconObject->AddComponent<ExpiresSoonIcon>();
@@ -164,9 +196,9 @@ UI::Controls::OfferListFiltersControl* BuildFilterBar(Engine::SceneObject* view)
                                            .background = S::LIGHT_BUTTON},
                                           "\xE2\x9C\x93");
     filters->searchBar = searchBar;
-    filters->radiusFilterButton =
-        Kit::Button<Orvalis::Controls::SearchFilterButton>(bar, "RadiusFilterButton", FlatButton(Cell::Size(260, 100)),
-                                                           Localized("Radius"));
+    filters->radiusFilterButton = StateButton<Orvalis::Controls::SearchFilterButton>(
+        bar, "RadiusFilterButton", {.cell = Cell::Size(260, 100)}, Localized("Radius"), S::LIGHT_BUTTON,
+        {1.0f, 0.80f, 0.55f, 1}, false);
     filters->mapHolder = Kit::Node(bar, "MapHolder", {}, {.width = 1, .height = 1, .ignoreLayout = true});
     return filters;
 }

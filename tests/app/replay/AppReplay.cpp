@@ -59,7 +59,9 @@ void AppReplay::Launch() {
         std::ofstream file(config);
         file << R"({"environmentMode": "Staging", "productionWebUrl": "https://www.example.invalid",)"
              << R"("productionBackendUrl": "https://api.example.invalid", "stagingWebUrl": "http://127.0.0.1:1",)"
-             << R"("stagingBackendUrl": "http://127.0.0.1:)" << server.Port() << R"("})";
+             << R"("stagingBackendUrl": "http://127.0.0.1:)" << server.Port() << R"(",)"
+             // The demo's fixed position, as resources/config/demo.json gives it.
+             << R"("fixedLocation": {"latitude": 45.8131, "longitude": 15.9775}})";
     }
     Engine::FrontEndOptions options;
     options.mode = Engine::FrontEndOptions::Mode::Headless;
