@@ -36,7 +36,10 @@ public:
     bool HasOverride() const;
 
     // Binds the retailer of the working-hours group the type came in.
-    void Init2(Engine::Ref<Models::Retailer> retailer) { Retailer = std::move(retailer); }
+    template <class Group>
+    void Init2(const Group& group) {
+        Retailer = group.Retailer.get();
+    }
 
     // The logo, then (when MapPinImagePath is not empty) the pin; a missing or failed picture
     // takes the bound retailer's current one. An unbound type keeps null and logs.

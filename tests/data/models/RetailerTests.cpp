@@ -296,7 +296,10 @@ TEST_F(RetailerTests, StoreTypeDecodesAndFallsBackToItsRetailer) {
     EXPECT_EQ(types[0]->RetailerId, 7);
     EXPECT_FALSE(types[0]->HasOverride());
 
-    for (auto& type : types) type->Init2(retailer.get());
+    const struct {
+        std::shared_ptr<Orvalis::Database::Models::Retailer> Retailer;
+    } group{retailer};
+    for (auto& type : types) type->Init2(group);
     int ready = 0;
     types[0]->OnLogoImageReady.Subscribe([&] { ++ready; });
     auto first = types[0]->DownAsync();
@@ -314,8 +317,11 @@ TEST_F(RetailerTests, StoreTypeDecodesAndFallsBackToItsRetailer) {
 TEST_F(RetailerTests, StoreTypeBeforeRetailerLogoOrUnbound) {
     MakeClient();
     auto retailer = std::make_shared<Retailer>();  // logo not downloaded yet
+    const struct {
+        std::shared_ptr<Orvalis::Database::Models::Retailer> Retailer;
+    } group{retailer};
     RetailerStoreType bound;
-    bound.Init2(retailer.get());
+    bound.Init2(group);
     int ready = 0;
     bound.OnLogoImageReady.Subscribe([&] { ++ready; });
     ASSERT_TRUE(Await(bound.DownAsync()));

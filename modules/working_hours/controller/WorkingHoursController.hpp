@@ -1,0 +1,44 @@
+#pragma once
+// The working-hours module's controller. So far it holds the module's start-up data (its
+// special promotions and holidays) and lends the holidays to the store records while it lives.
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "data/models/Entry.hpp"
+#include "data/models/Holiday.hpp"
+#include "data/models/SpecialPromotion.hpp"
+#include "data/models/WorkingHoursHolidays.hpp"
+#include "engine/json/JsonRecord.hpp"
+#include "framework/singletons/SingletonImplementation.hpp"
+
+namespace Orvalis::UI::Views::WorkingHours {
+
+class WorkingHoursController : public Singletons::SingletonImplementation<WorkingHoursController> {
+public:
+    class InitializationData : public Database::Models::Entry, public Database::Models::WorkingHoursHolidays {
+    public:
+        std::vector<std::shared_ptr<Database::Models::SpecialPromotion>> SpecialPromotions;
+        std::vector<std::shared_ptr<Database::Models::Holiday>> Holidays;
+
+        static constexpr auto JsonFields() {
+            return std::tuple{Engine::Field("SpecialPromotions", &InitializationData::SpecialPromotions),
+                              Engine::Field("Holidays", &InitializationData::Holidays)};
+        }
+
+        // The first holiday in order whose Date equals `date` to the tick, or null.
+        std::shared_ptr<Database::Models::Holiday> GetHolidayByDate(Engine::DateTime date) const override;
+    };
+
+    // Replaced whole when the start-up answer arrives.
+    std::shared_ptr<InitializationData> Data = std::make_shared<InitializationData>();
+
+    void SetData(std::shared_ptr<InitializationData> data);
+
+    void OnDestroy() override;
+
+protected:
+    void OnSingletonAwake() override;
+};
+
+}  // namespace Orvalis::UI::Views::WorkingHours

@@ -1,0 +1,41 @@
+#pragma once
+// A working-hours reply: one block per retailer with its store types and stores.
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "data/models/Retailer.hpp"
+#include "data/models/RetailerStore.hpp"
+#include "data/models/RetailerStoreType.hpp"
+#include "engine/json/JsonRecord.hpp"
+
+namespace Orvalis::UI::Views::WorkingHours {
+
+class WorkingHoursData_ClientDTO {
+public:
+    // One retailer's block; owned by the reply. Binding it binds the store types first, since
+    // the stores look their type up among them.
+    struct Group {
+        std::shared_ptr<Database::Models::Retailer> Retailer;
+        std::vector<std::shared_ptr<Database::Models::RetailerStoreType>> StoreTypes;
+        std::vector<std::shared_ptr<Database::Models::RetailerStore>> Stores;
+
+        static constexpr auto JsonFields() {
+            return std::tuple{Engine::Field("Retailer", &Group::Retailer), Engine::Field("StoreTypes", &Group::StoreTypes),
+                              Engine::Field("Stores", &Group::Stores)};
+        }
+
+        void Bind() {
+            for (const auto& type : StoreTypes)
+                if (type) type->Init2(*this);
+            for (const auto& store : Stores)
+                if (store) store->Init2(*this);
+        }
+    };
+
+    std::vector<std::shared_ptr<Group>> Groups;
+
+    static constexpr auto JsonFields() { return std::tuple{Engine::Field("Groups", &WorkingHoursData_ClientDTO::Groups)}; }
+};
+
+}  // namespace Orvalis::UI::Views::WorkingHours
