@@ -25,7 +25,7 @@ public:
     virtual int GetImageCount(int variation) const = 0;
     virtual ImagePosition GetImagePosition(int variation) const = 0;
     // Starts the illustration's download without waiting for it.
-    virtual void DownloadDescriptionImage(int variation) = 0;
+    virtual void DownloadDescriptionImage1(int variation) = 0;
     // The record's own ready event of the illustration: subscribing here subscribes there.
     virtual Engine::Event<int>& OnDescriptionImageReady() = 0;
 };

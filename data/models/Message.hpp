@@ -57,7 +57,7 @@ public:
     int GetImageCount(int) const override { return ImagesCount; }
     Orvalis::ImagePosition GetImagePosition(int) const override { return ImagePosition; }
     // DownAsync has already fetched the picture.
-    void DownloadDescriptionImage(int) override {}
+    void DownloadDescriptionImage1(int) override {}
     Engine::Event<int>& OnDescriptionImageReady() override { return OnImageReady; }
 
     static constexpr auto JsonFields() {

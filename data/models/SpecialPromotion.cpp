@@ -40,7 +40,7 @@ Engine::Task<void> SpecialPromotion::DownAsync() {
     if (SpecialPromotion* promotion = self.Get()) co_await promotion->DownloadPromoImage();
 }
 
-void SpecialPromotion::DownloadDescriptionImage(int) { (void)DownloadPromoImage(); }
+void SpecialPromotion::DownloadDescriptionImage1(int) { (void)DownloadPromoImage(); }
 
 Engine::Task<void> SpecialPromotion::DownloadPromoImage() {
     Engine::Ref<SpecialPromotion> self(this);

@@ -65,7 +65,7 @@ public:
     int GetImageCount(int) const override { return PromoImagesCount; }
     Orvalis::ImagePosition GetImagePosition(int) const override { return PromoImagePosition; }
     // Downloads the description picture again, every time it is called.
-    void DownloadDescriptionImage(int variation) override;
+    void DownloadDescriptionImage1(int variation) override;
     Engine::Event<int>& OnDescriptionImageReady() override { return OnPromoImageReady; }
 
     static constexpr auto JsonFields() {

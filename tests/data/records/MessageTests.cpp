@@ -134,7 +134,7 @@ TEST_F(MessageTests, ViewerReadsThePictureAndItsReadyEvent) {
     EXPECT_EQ(entity.GetImagePosition(0), ImagePosition::TopAndBottom);
 
     // The entry download already fetched the picture: asking again sends nothing.
-    entity.DownloadDescriptionImage(0);
+    entity.DownloadDescriptionImage1(0);
     driver->Step(3);
     EXPECT_EQ(server.RequestCount(), 0);
 

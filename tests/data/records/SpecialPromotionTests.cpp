@@ -116,10 +116,10 @@ TEST_F(SpecialPromotionTests, DescriptionImageDownloadsAgainOnEveryCall) {
     std::vector<int> ready;
     entity.OnDescriptionImageReady().Subscribe([&](int variation) { ready.push_back(variation); });
 
-    entity.DownloadDescriptionImage(1);
+    entity.DownloadDescriptionImage1(1);
     ASSERT_TRUE(Pump([&] { return ready.size() == 1; }));
     ASSERT_TRUE(entity.GetImage(1));
-    entity.DownloadDescriptionImage(0);
+    entity.DownloadDescriptionImage1(0);
     ASSERT_TRUE(Pump([&] { return ready.size() == 2; }));
     // Whatever variation asked, the event carries 0: a viewer of variation 1 ignores it.
     EXPECT_EQ(ready, (std::vector<int>{0, 0}));
