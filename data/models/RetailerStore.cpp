@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "data/models/OpenHours.hpp"
-#if __has_include("data/models/PromotionsStartUpData.hpp")
 #include "data/models/PromotionsStartUpData.hpp"
-#define ORVALIS_HAS_PROMOTIONS_DATA 1
-#endif
 #include "data/models/WorkingHoursHolidays.hpp"
 
 namespace Orvalis::Database::Models {
@@ -46,7 +43,6 @@ std::optional<float> ParseUnsignedDecimal(std::string_view text) {
 
 void RetailerStore::Init() {
     Retailer = nullptr;
-#ifdef ORVALIS_HAS_PROMOTIONS_DATA
     if (const PromotionsStartUpData* data = PromotionsStartUpData::Current())
         if (const auto* retailers = data->StartUpRetailers())
             for (const auto& retailer : *retailers)
@@ -54,7 +50,6 @@ void RetailerStore::Init() {
                     Retailer = retailer.get();
                     break;
                 }
-#endif
     ParseGeolocation();
 }
 

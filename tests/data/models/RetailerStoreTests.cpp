@@ -6,6 +6,7 @@
 
 #include "data/models/Holiday.hpp"
 #include "data/models/OpenHours.hpp"
+#include "data/models/PromotionsStartUpData.hpp"
 #include "data/models/RetailerStore.hpp"
 #include "data/models/WorkingHoursHolidays.hpp"
 #include "engine/json/JsonRecord.hpp"
@@ -249,4 +250,36 @@ TEST(RetailerStoreTests, InitWithoutPromotionsDataLeavesRetailerEmpty) {
     store.Init();
     EXPECT_FALSE(store.Retailer);
     EXPECT_FLOAT_EQ(store.GeolocationVector.x, 16.2f);
+}
+
+namespace {
+
+class FakePromotionsData : public Engine::Lifetime, public Orvalis::Database::Models::PromotionsStartUpData {
+public:
+    Retailers retailers;
+    const Retailers* StartUpRetailers() const override { return &retailers; }
+    const ProductCategories* StartUpProductCategories() const override { return nullptr; }
+};
+
+}  // namespace
+
+TEST(RetailerStoreTests, InitTakesTheRetailerOfThePromotionsData) {
+    using Orvalis::Database::Models::PromotionsStartUpData;
+    using Orvalis::Database::Models::Retailer;
+    RetailerStore store;
+    store.RetailerId = 3;
+    {
+        FakePromotionsData data;
+        for (int id : {2, 3, 3}) {
+            data.retailers.push_back(std::make_shared<Retailer>());
+            data.retailers.back()->Id = id;
+        }
+        PromotionsStartUpData::SetCurrent(&data, &data);
+        store.Init();
+        EXPECT_EQ(store.Retailer.Get(), data.retailers[1].get());  // the first with that id
+        store.RetailerId = 9;
+        store.Init();
+        EXPECT_FALSE(store.Retailer);
+        PromotionsStartUpData::ClearIf(&data);
+    }
 }
