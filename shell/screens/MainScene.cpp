@@ -16,6 +16,7 @@
 #include "shell/localization/LocalizationController.hpp"
 #include "shell/screens/OnboardingScreen.hpp"
 #include "shell/screens/ShellWindows.hpp"
+#include "shell/sidemenu/SideMenuController.hpp"
 
 namespace Orvalis {
 
@@ -52,6 +53,21 @@ void BuildWindowsCanvas(Engine::SceneObject* root, const MainSceneParts& parts, 
     context.windowsController = windows;
 }
 
+// Lies over the open module and under its side menu panel, which sorts above it.
+void BuildSideMenuBlocker(Engine::SceneObject* mainCanvas) {
+    Engine::SceneObject* blocker =
+        Kit::Panel(mainCanvas, "SideMenuBlocker", {.place = FILL, .color = StyleSheet::SCRIM, .canvas = true})->Object();
+    auto* canvas = blocker->GetComponent<Engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(SIDE_MENU_BLOCKER_SORTING_ORDER);
+    auto* controller = mainCanvas->AddComponent<ApplicationManagement::SideMenuController>();
+    controller->blockerCanvas = canvas;
+    Engine::Ref<ApplicationManagement::SideMenuController> handle(controller);
+    blocker->AddComponent<Nimbrel::UI::Views::Blocker>()->OnClicked.AddPersistentListener([handle] {
+        if (handle) handle->OnBlockerClickedEventHandler();
+    });
+}
+
 }  // namespace
 
 Engine::SceneObject* BuildMainScene(Engine::SceneObject* parent, const MainSceneParts& parts) {
@@ -79,6 +95,7 @@ Engine::SceneObject* BuildMainScene(Engine::SceneObject* parent, const MainScene
     context.mainCanvas = Kit::Node(context.root, "MainCanvas")->Object();
     app->rootCanvases.emplace_back(context.mainCanvas->AddComponent<Engine::Canvas>());
     app->moduleInstanceParent = Kit::Node(context.mainCanvas, "ModuleParent", FILL);
+    BuildSideMenuBlocker(context.mainCanvas);
 
     Engine::SceneObject* cameraObject = Engine::SceneObject::Create("Main Camera", context.root);
     cameraObject->AddComponent<Engine::Transform3D>();

@@ -21,6 +21,8 @@ class WindowsController;
 namespace Orvalis {
 
 inline constexpr const char* MAIN_SCENE_PATH = "Scenes/Main";
+// The side menus' blocker sorts at this order on the main canvas; a side menu panel at the next.
+inline constexpr int SIDE_MENU_BLOCKER_SORTING_ORDER = 10;
 
 // What a part added by a later subsystem can reach while the scene is being built.
 struct MainSceneContext {
