@@ -5,7 +5,7 @@
 #include "account/records/AppDataRequestData.hpp"
 #include "account/windows/AccountWindow.hpp"
 #include "data/controller/DatabaseContext.hpp"
-#include "data/controller/LocaleReader.hpp"
+#include "data/controller/ILocaleReader.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Prefs.hpp"
 #include "engine/net/WebRequest.hpp"
@@ -17,7 +17,7 @@ using Database::Models::ApplicationUser;
 
 namespace {
 
-std::string RequestLanguage() { return Database::Controller::LocaleReader::IsEnglish() ? "en-US" : "hr-HR"; }
+std::string RequestLanguage() { return Database::Controller::ILocaleReader::EnglishNow() ? "en-US" : "hr-HR"; }
 
 // Only a 2xx answer counts: a redirect or an informational status has not stored anything.
 bool IsSuccess(const Engine::WebRequest& request) {
@@ -35,7 +35,7 @@ Engine::WebRequest JsonPost(const std::string& address, const std::string& body)
 
 void AccountManager::Awake() {
     Instance = this;
-    IAccountService::SetCurrent(this);
+    Engine::Service<IAccountService>::Provide(this);
 }
 
 void AccountManager::Start() {

@@ -5,7 +5,7 @@
 // account's app data, and announces every change of the user. Sign-in by credentials, sign-out,
 // registration and personal details come with the account's own work.
 //
-// Layers below the account subsystem reach it through IAccountService::Current().
+// Layers below the account subsystem reach it through Engine::Service<IAccountService>::Get().
 #include <functional>
 #include <memory>
 #include <optional>

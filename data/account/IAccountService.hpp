@@ -1,7 +1,7 @@
 #pragma once
 // The account manager as the layers below the account subsystem see it (the settings file,
-// the user record, the shell's profile buttons). The account manager fills the slot when it
-// is created; the slot reads empty once that component is destroyed.
+// the user record, the shell's profile buttons), served through Engine::Service while the
+// account manager lives.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +12,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Service.hpp"
 
 namespace Engine {
 class Sprite;
@@ -44,19 +45,6 @@ public:
     virtual std::shared_ptr<Engine::Sprite> DefaultProfileImage() const = 0;
     // Opens the sign-in window (closing itself after a sign-in when nobody is signed in).
     virtual Nimbrel::UI::Views::Window* OfferLogInOrRegisterWindowIfUserNotLoggedIn() = 0;
-
-    // The live account manager, or null.
-    static IAccountService* Current() { return current_ ? currentService_ : nullptr; }
-    template <class C>
-        requires(std::is_base_of_v<Engine::Component, C> && std::is_base_of_v<IAccountService, C>)
-    static void SetCurrent(C* component) {
-        current_ = component;
-        currentService_ = component;
-    }
-
-private:
-    static inline Engine::Ref<Engine::Component> current_;
-    static inline IAccountService* currentService_ = nullptr;
 };
 
 }  // namespace Orvalis::ApplicationManagement

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "data/controller/EnvironmentMode.hpp"
-#include "data/controller/LocaleReader.hpp"
+#include "data/controller/ILocaleReader.hpp"
 #include "data/models/Day.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Log.hpp"
@@ -125,7 +125,7 @@ public:
 
 private:
     static bool IsBlank(const std::string& text);
-    static std::string RequestLanguage() { return LocaleReader::IsEnglish() ? "en-US" : "hr-HR"; }
+    static std::string RequestLanguage() { return ILocaleReader::EnglishNow() ? "en-US" : "hr-HR"; }
 
     template <class T>
     Engine::Routine GetRoutine(std::string address, std::function<void(T)> onComplete, ErrorCallback onError,

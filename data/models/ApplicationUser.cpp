@@ -25,7 +25,7 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 std::shared_ptr<Engine::Sprite> DefaultPicture() {
-    auto* account = ApplicationManagement::IAccountService::Current();
+    auto* account = Engine::Service<ApplicationManagement::IAccountService>::Get();
     return account ? account->DefaultProfileImage() : nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "data/controller/LocaleReader.hpp"
+#include "data/controller/ILocaleReader.hpp"
 
 namespace Orvalis::Database::Models {
 
@@ -13,7 +13,7 @@ Day::Day(int /*id*/, Engine::DayOfWeek dayOfWeek, std::string /*nameHR*/, std::s
     : dayOfWeek_(dayOfWeek), shortNameHr_(std::move(shortNameHR)), shortNameEn_(std::move(shortNameEN)) {}
 
 const std::string& Day::ShortName() const {
-    return Controller::LocaleReader::IsEnglish() ? shortNameEn_ : shortNameHr_;
+    return Controller::ILocaleReader::EnglishNow() ? shortNameEn_ : shortNameHr_;
 }
 
 }  // namespace Orvalis::Database::Models

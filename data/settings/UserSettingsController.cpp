@@ -20,7 +20,7 @@ namespace {
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos; }
 
 ApplicationUser* SignedInUser() {
-    IAccountService* account = IAccountService::Current();
+    IAccountService* account = Engine::Service<IAccountService>::Get();
     return account ? account->User() : nullptr;
 }
 
@@ -45,7 +45,7 @@ std::vector<IUserSaveable*> UserSettingsController::Saveables() const {
 }
 
 void UserSettingsController::Start() {
-    if (IAccountService* account = IAccountService::Current()) {
+    if (IAccountService* account = Engine::Service<IAccountService>::Get()) {
         account->ApplicationUserChangedEvent().Subscribe(this, &UserSettingsController::Instance_OnApplicationUserChanged);
         subscribedAccount_ = dynamic_cast<Engine::Component*>(account);
     }
@@ -54,7 +54,7 @@ void UserSettingsController::Start() {
 
 void UserSettingsController::OnDestroy() {
     if (subscribedAccount_)
-        if (IAccountService* account = IAccountService::Current())
+        if (IAccountService* account = Engine::Service<IAccountService>::Get())
             account->ApplicationUserChangedEvent().Unsubscribe(this,
                                                                &UserSettingsController::Instance_OnApplicationUserChanged);
     if (Instance == this) Instance = nullptr;
@@ -96,7 +96,7 @@ void UserSettingsController::Upload(ApplicationUser& user) {
                              Object());
         return;
     }
-    IAccountService* account = IAccountService::Current();
+    IAccountService* account = Engine::Service<IAccountService>::Get();
     if (!account) return;
     std::optional<std::string> text = Engine::SettingsStore::Default().LoadRawString();
     user.SavedAppData = text;

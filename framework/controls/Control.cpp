@@ -3,22 +3,22 @@
 namespace Nimbrel::UI::Controls {
 
 void Control::RegisterOnAppearanceChangedCallback() {
-    Views::ModuleLocator::ModuleOpenedEvent* opened = Views::ModuleLocator::ModuleOpened();
-    if (!opened || registered_) return;
+    Views::IModuleHost* host = Engine::Service<Views::IModuleHost>::Get();
+    if (!host || registered_) return;
     registered_ = true;
-    opened->Subscribe(this, &Control::OnModuleChangedEventHandler);
-    if (Module* module = GetModule()) OnModuleChangedEventHandler(module);
+    host->ModuleOpened().Subscribe(this, &Control::OnModuleChangedEventHandler);
+    if (Module* module = host->CurrentModule()) OnModuleChangedEventHandler(module);
 }
 
 void Control::OnModuleChangedEventHandler(Module* module) {
-    if (const Appearance* appearance = Views::ModuleLocator::AppearanceOf(module))
-        OnAppearanceChangedEventHandler(*appearance);
+    Views::IModuleHost* host = Engine::Service<Views::IModuleHost>::Get();
+    if (host && module) OnAppearanceChangedEventHandler(host->AppearanceOf(*module));
 }
 
 void Control::OnDestroy() {
     if (!registered_) return;
-    if (Views::ModuleLocator::ModuleOpenedEvent* opened = Views::ModuleLocator::ModuleOpened())
-        opened->Unsubscribe(this, &Control::OnModuleChangedEventHandler);
+    if (Views::IModuleHost* host = Engine::Service<Views::IModuleHost>::Get())
+        host->ModuleOpened().Unsubscribe(this, &Control::OnModuleChangedEventHandler);
 }
 
 }  // namespace Nimbrel::UI::Controls

@@ -4,14 +4,14 @@
 // colours override OnAppearanceChangedEventHandler.
 #include "engine/core/Component.hpp"
 #include "framework/controls/Appearance.hpp"
-#include "framework/views/ModuleLocator.hpp"
+#include "framework/views/IModuleHost.hpp"
 
 namespace Nimbrel::UI::Controls {
 
 class Control : public Engine::Component {
 public:
     using Appearance = Orvalis::ApplicationManagement::Modules::Appearance;
-    using Module = Views::ModuleLocator::Module;
+    using Module = Views::IModuleHost::Module;
 
     // Puts the keyboard focus into the control's input, for controls that have one.
     virtual void Focus() {}
@@ -22,7 +22,7 @@ public:
     void RegisterOnAppearanceChangedCallback();
     void OnModuleChangedEventHandler(Module* module);
     // The module open now, or null on the main menu.
-    Module* GetModule() const { return Views::ModuleLocator::Current(); }
+    Module* GetModule() const { return Views::IModuleHost::Current(); }
 
     // Component
     void Awake() override {}

@@ -8,7 +8,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
-#include "framework/views/ModuleLocator.hpp"
+#include "framework/views/IModuleHost.hpp"
 #include "framework/views/ViewAnimationDataSO.hpp"
 
 namespace Engine {
@@ -51,7 +51,7 @@ public:
     Engine::CanvasGroup* GetCanvasGroup() const { return canvasGroup.Get(); }
 
     // The module open now (not necessarily the one holding this view), or null.
-    ModuleLocator::Module* GetModule() const { return ModuleLocator::Current(); }
+    IModuleHost::Module* GetModule() const { return IModuleHost::Current(); }
 
     // Component
     void Awake() override;

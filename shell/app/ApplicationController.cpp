@@ -17,7 +17,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/input/Input.hpp"
-#include "framework/views/ModuleLocator.hpp"
 #include "shell/app/Tutorial.hpp"
 #include "shell/app/WindowsController.hpp"
 #include "shell/localization/LocalizationController.hpp"
@@ -41,23 +40,16 @@ struct ApplicationController::InboxRequest {
 
 void ApplicationController::Awake() {
     Instance = this;
-    Nimbrel::UI::Views::ModuleLocator::SetProvider([] {
-        ApplicationController* app = Instance.Get();
-        return app ? app->CurrentModule() : nullptr;
-    });
-    // Controls below the shell take module colours through these.
-    Nimbrel::UI::Views::ModuleLocator::SetModuleOpened(this, &OnModuleOpened);
-    Nimbrel::UI::Views::ModuleLocator::SetAppearanceReader([](const Module* module) { return &module->Appearance(); });
+    // Views and controls below the shell find the open module and its colours through this.
+    Engine::Service<Nimbrel::UI::Views::IModuleHost>::Provide(this);
     EnableHaptics(Engine::Prefs::GetInt("Haptics", 1) != 0);
     if (targetFrameRate > 0) Engine::Time::SetTargetFrameRate(targetFrameRate);
     InitializeSocialSdk();
     CheckMessagingDependencies();
 }
 
-void ApplicationController::OnDestroy() {
-    if (Instance != this) return;
-    Nimbrel::UI::Views::ModuleLocator::SetProvider(nullptr);
-    Nimbrel::UI::Views::ModuleLocator::SetModuleOpened(nullptr, nullptr);
+const Nimbrel::UI::Views::IModuleHost::Appearance& ApplicationController::AppearanceOf(const Module& module) const {
+    return module.Appearance();
 }
 
 void ApplicationController::InitializeSocialSdk() {
@@ -87,7 +79,7 @@ void ApplicationController::CheckMessagingDependencies() {
         if (!app) return;
         if (status == Engine::DependencyStatus::Available) {
             Engine::MessagingDependencies::TouchDefaultApp();
-            if (app->_fcmManagerSingleton) app->_fcmManagerSingleton->PostFCMInitialize();
+            if (auto* push = Engine::Service<IPushMessagingManager>::Get()) push->PostFCMInitialize();
             Engine::Log::Info("ok", app->Object());
         } else {
             Engine::Log::Error(std::string("Could not resolve all messaging dependencies: ") +
@@ -110,7 +102,7 @@ void ApplicationController::HandleBackKey() {
         windows->CloseFocusedWindow();
         return;
     }
-    if (ICodeScanScreen* scan = ICodeScanScreen::Current.Get()) {
+    if (ICodeScanScreen* scan = Engine::Service<ICodeScanScreen>::Get()) {
         scan->Exit();
         return;
     }
@@ -219,7 +211,7 @@ Engine::Routine ApplicationController::DownloadMessages() {
 }
 
 void ApplicationController::CountReceivedMessages() {
-    IReceivedMessagesStore* store = IReceivedMessagesStore::Current.Get();
+    IInbox* store = Engine::Service<IInbox>::Get();
     if (!store) {
         Engine::Log::Warning("Inbox download: no inbox state to count received messages in", Object());
         return;

@@ -11,7 +11,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
-#include "shell/app/ServiceRef.hpp"
+#include "framework/views/IModuleHost.hpp"
 #include "shell/app/ShellServices.hpp"
 
 namespace Engine {
@@ -30,7 +30,7 @@ namespace Modules {
 class Module;
 }
 
-class ApplicationController : public Engine::Component {
+class ApplicationController : public Engine::Component, public Nimbrel::UI::Views::IModuleHost {
 public:
     static inline Engine::Ref<ApplicationController> Instance;
 
@@ -42,7 +42,6 @@ public:
     Engine::Ref<Engine::RectTransform> moduleInstanceParent;
     Engine::Ref<Engine::Camera3D> mainCamera;
     std::vector<Engine::Ref<Engine::Canvas>> rootCanvases;
-    ServiceRef<IPushMessagingManager> _fcmManagerSingleton;
     // What the welcome tutorial's bubbles point at.
     Engine::Ref<Engine::SceneObject> localizationToggleImage;
     Engine::Ref<Engine::SceneObject> profileButtonImage;
@@ -53,7 +52,7 @@ public:
     Engine::Event<> OnModuleReady;
     Engine::Event<> OnMessagesRefreshed;
 
-    Modules::Module* CurrentModule() const { return currentModule_.Get(); }
+    Modules::Module* CurrentModule() const override { return currentModule_.Get(); }
     // The open module's tag, or "root" on the main menu.
     std::string CurrentModuleTag() const;
     // The inbox of the last successful download; empty until then.
@@ -70,11 +69,14 @@ public:
     void PostLocalizationOnboarding();
     void Onboard();
 
+    // IModuleHost
+    ModuleOpenedEvent& ModuleOpened() override { return OnModuleOpened; }
+    const Appearance& AppearanceOf(const Modules::Module& module) const override;
+
     // Component
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     struct InboxRequest;

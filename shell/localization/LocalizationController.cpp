@@ -1,6 +1,6 @@
 #include "shell/localization/LocalizationController.hpp"
 
-#include "data/controller/LocaleReader.hpp"
+#include "data/controller/ILocaleReader.hpp"
 #include "engine/core/Prefs.hpp"
 #include "engine/localization/StringTables.hpp"
 
@@ -8,14 +8,7 @@ namespace Orvalis::ApplicationManagement {
 
 void LocalizationController::Awake() {
     Instance = this;
-    Database::Controller::LocaleReader::Set([] {
-        LocalizationController* controller = Instance.Get();
-        return controller && controller->CurrentLocale() == Locale::EN;
-    });
-}
-
-void LocalizationController::OnDestroy() {
-    if (Instance == this) Database::Controller::LocaleReader::Reset();
+    Engine::Service<Database::Controller::ILocaleReader>::Provide(this);
 }
 
 void LocalizationController::Start() {

@@ -4,6 +4,7 @@
 // app when the tables are first ready (OnInitialized) and after every switch (OnLocaleChanged).
 #include <string>
 
+#include "data/controller/ILocaleReader.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
@@ -12,7 +13,7 @@
 
 namespace Orvalis::ApplicationManagement {
 
-class LocalizationController : public Engine::Component {
+class LocalizationController : public Engine::Component, public Database::Controller::ILocaleReader {
 public:
     static inline Engine::Ref<LocalizationController> Instance;
 
@@ -21,6 +22,7 @@ public:
 
     bool IsInitialized() const { return isInitialized_; }
     Locale CurrentLocale() const { return currentLocale_; }
+    bool IsEnglish() const override { return currentLocale_ == Locale::EN; }
 
     // Switches once the tables are ready; calls made meanwhile complete in turn.
     void SetLocale(Locale locale);
@@ -30,7 +32,6 @@ public:
     // Component
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     Engine::Routine SwitchRoutine(Locale locale);

@@ -58,6 +58,15 @@ bool MainMenu::IntroOnboardingComplete() {
     return windows->HasOnboarding("Welcome");
 }
 
+// Taps are cast from the app's camera, which sits where the menu camera does; the menu's
+// layers are drawn by the menu camera only, so they go when that camera is switched off.
+void MainMenu::TakeTapsFromAppCamera(Engine::Camera3D* appCamera) {
+    Engine::Camera3D* ownCamera = menuCamera.Get();
+    if (mainCamera || !appCamera || appCamera == ownCamera) return;
+    if (ownCamera) appCamera->SetCullingMask(appCamera->CullingMask() & ~ownCamera->CullingMask());
+    mainCamera = appCamera;
+}
+
 void MainMenu::Awake() {
     animator = Object()->GetComponent<Engine::ClipPlayer>();
     if (MainMenuCanvas* canvas = menuCanvas.Get(); canvas && canvas->LogoButton()) {
@@ -71,7 +80,9 @@ void MainMenu::Awake() {
     if (ApplicationController* app = ApplicationController::Instance.Get()) {
         app->OnModuleClosed.Subscribe(this, &MainMenu::OnModuleClosed);
         subscribedApp_ = app;
+        TakeTapsFromAppCamera(app->mainCamera.Get());
     }
+    if (!mainCamera) mainCamera = menuCamera;
     PlayAnimation(0);
 }
 

@@ -28,7 +28,8 @@ class MainMenu : public Engine::Component {
 public:
     static constexpr float TAP_RAY_LENGTH = 30;
 
-    // Set on the scene.
+    // Set on the scene. Without a camera of its own for taps, the menu takes the application
+    // controller's when it wakes, else its menu camera.
     Engine::Ref<Engine::Camera3D> mainCamera;
     Engine::Ref<Engine::Camera3D> menuCamera;
     Engine::Ref<MainMenuCanvas> menuCanvas;
@@ -55,6 +56,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void TakeTapsFromAppCamera(Engine::Camera3D* appCamera);
     void PlayAnimation(float normalizedTime);
     void OnLogoButtonClick();
     void OnMainMenuButtonClick(MainMenuButton* button);

@@ -4,6 +4,7 @@
 #include "engine/core/Player.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "framework/controls/ButtonControl.hpp"
+#include "framework/views/View.hpp"
 #include "framework/windows/Window.hpp"
 #include "shell/app/ApplicationController.hpp"
 #include "shell/mainmenu/MainMenu.hpp"
@@ -54,15 +55,20 @@ struct MainMenuCanvas::ProfileRoute : std::enable_shared_from_this<ProfileRoute>
         ApplicationController* a = app.Get();
         Module* current = a ? a->CurrentModule() : nullptr;
         if (!current || current != module.Get() || a->CurrentModuleTag() != "promotions_module") return;
-        MainMenuCanvas* c = canvas.Get();
-        Nimbrel::UI::Views::View* profile = c && c->findProfileView ? c->findProfileView(*current) : nullptr;
-        if (!profile) return;
-        current->OpenView(profile);
-        if (c->addExitModuleBackButton) c->addExitModuleBackButton(*profile);
+        IProfileView* profile = current->GetView<IProfileView>();
+        auto* view = dynamic_cast<Nimbrel::UI::Views::View*>(profile);
+        if (!view) return;
+        current->OpenView(view);
+        profile->AddExitModuleBackButton();
     }
 };
 
 void MainMenuCanvas::Awake() {
+    if (ApplicationController* app = ApplicationController::Instance.Get()) {
+        if (profileButton) app->profileButtonImage = profileButton->Object();
+        if (inboxButton) app->inboxButtonImage = inboxButton->Object();
+        app->localizationToggleImage = languageToggle;
+    }
     Engine::Ref<MainMenuCanvas> self(this);
     if (profileButton) profileButton->OnClick().AddListener(this, [self] {
         if (self) self->OnProfileButtonClick();
@@ -93,13 +99,14 @@ void MainMenuCanvas::ShowInboxButton() {
 
 void MainMenuCanvas::OnInboxButtonClick() {
     if (!MainMenu::IntroOnboardingComplete()) return;
-    Nimbrel::UI::Views::Window* window = inboxWindow ? inboxWindow() : nullptr;
+    IInbox* inbox = Engine::Service<IInbox>::Get();
+    Nimbrel::UI::Views::Window* window = inbox ? inbox->InboxWindow() : nullptr;
     if (window) window->Open(true);
 }
 
 void MainMenuCanvas::OnProfileButtonClick() {
     if (!MainMenu::IntroOnboardingComplete()) return;
-    IAccountService* account = IAccountService::Current();
+    IAccountService* account = Engine::Service<IAccountService>::Get();
     if (!account || account->User()) {
         RunProfileRoute();
         return;

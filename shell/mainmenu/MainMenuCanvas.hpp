@@ -1,9 +1,9 @@
 #pragma once
-// The 2D overlay of the main menu: the logo, the profile button and the inbox button. The
-// inbox button shows only once an inbox download has finished while the overlay is shown.
-// The profile button opens the promotions module on its profile view for a signed-in user
-// (or while there is no account service), else offers the sign-in window.
-#include <functional>
+// The 2D overlay of the main menu: the logo, the profile button, the inbox button and the
+// language toggle, which the welcome tutorial points at once the overlay wakes. The inbox
+// button shows only once an inbox download has finished while the overlay is shown. The
+// profile button opens the promotions module on its profile view for a signed-in user (or
+// while there is no account service), else offers the sign-in window.
 #include <memory>
 
 #include "engine/core/Component.hpp"
@@ -16,10 +16,6 @@ class CanvasGroup;
 namespace Nimbrel::UI::Controls {
 class ButtonControl;
 }
-namespace Nimbrel::UI::Views {
-class View;
-class Window;
-}  // namespace Nimbrel::UI::Views
 
 namespace Orvalis::ApplicationManagement {
 class ApplicationController;
@@ -37,12 +33,7 @@ public:
     Engine::Ref<Engine::Button> logoButton;
     Engine::Ref<Nimbrel::UI::Controls::ButtonControl> profileButton;
     Engine::Ref<Nimbrel::UI::Controls::ButtonControl> inboxButton;
-    // Reach into subsystems built on top of the shell; set by whoever composes the scene.
-    // The inbox window, not opened yet (null when there is none).
-    std::function<Nimbrel::UI::Views::Window*()> inboxWindow;
-    // The promotions module's profile view, and what readies its header back button.
-    std::function<Nimbrel::UI::Views::View*(Modules::Module&)> findProfileView;
-    std::function<void(Nimbrel::UI::Views::View&)> addExitModuleBackButton;
+    Engine::Ref<Engine::SceneObject> languageToggle;
 
     Engine::CanvasGroup* CanvasGroup() const { return canvasGroup.Get(); }
     Engine::Button* LogoButton() const { return logoButton.Get(); }

@@ -15,7 +15,7 @@ void ModuleMenuButton::OnAppearanceChangedEventHandler(const Appearance& /*appea
 void ModuleMenuButton::OnEnable() {
     ButtonControl::OnEnable();
     if (!isProfileButton) return;
-    if (IAccountService* account = IAccountService::Current()) {
+    if (IAccountService* account = Engine::Service<IAccountService>::Get()) {
         account->ApplicationUserChangedEvent().Subscribe(this, &ModuleMenuButton::OnApplicationUserChanged);
         account->PersonalDetailsChangedEvent().Subscribe(this, &ModuleMenuButton::Refresh);
     }
@@ -25,7 +25,7 @@ void ModuleMenuButton::OnEnable() {
 void ModuleMenuButton::OnDisable() {
     ButtonControl::OnDisable();
     if (!isProfileButton) return;
-    if (IAccountService* account = IAccountService::Current()) {
+    if (IAccountService* account = Engine::Service<IAccountService>::Get()) {
         account->ApplicationUserChangedEvent().Unsubscribe(this, &ModuleMenuButton::OnApplicationUserChanged);
         account->PersonalDetailsChangedEvent().Unsubscribe(this, &ModuleMenuButton::Refresh);
     }
@@ -37,7 +37,7 @@ void ModuleMenuButton::OnApplicationUserChanged(Database::Models::ApplicationUse
 }
 
 void ModuleMenuButton::Refresh() {
-    IAccountService* account = IAccountService::Current();
+    IAccountService* account = Engine::Service<IAccountService>::Get();
     bool signedIn = account && account->User() != nullptr;
     if (notLoggedInImage) notLoggedInImage->Object()->SetActive(!signedIn);
     if (loggedInImage) loggedInImage->Object()->SetActive(signedIn);

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "framework/views/View.hpp"
 #include "shell/app/ApplicationController.hpp"
+#include "shell/app/ShellServices.hpp"
 #include "shell/app/Tutorial.hpp"
 #include "shell/app/WindowsController.hpp"
 #include "shell/modules/Module.hpp"
@@ -17,6 +18,9 @@
 namespace Orvalis::PermissionOnboarding {
 
 using ApplicationManagement::ApplicationController;
+using ApplicationManagement::ICameraService;
+using ApplicationManagement::ILocationService;
+using ApplicationManagement::IPushMessagingManager;
 using ApplicationManagement::Tutorial;
 using ApplicationManagement::WindowsController;
 using ApplicationManagement::Modules::Module;
@@ -57,8 +61,11 @@ void ShowTutorial(const std::string& id, std::vector<Tutorial> steps) {
 
 void ShowTutorial(const HomeIntro& intro) { ShowTutorial(intro.id, {Tutorial(intro.message)}); }
 
-void Call(const std::function<void()>& service) {
-    if (service) service();
+// Starts the service of a subsystem above the shell, when one serves; each starts once per
+// run and ignores later calls.
+template <class I>
+void StartService(void (I::*initialize)()) {
+    if (I* service = Engine::Service<I>::Get()) (service->*initialize)();
 }
 
 }  // namespace
@@ -77,25 +84,25 @@ Engine::Routine OnboardingManagerSingleton::PostOnboardingCRT(SlideGalleryType t
     switch (type) {
         case T::NotificationPermission:
             if (!moduleType) {
-                Call(initializeCloudMessaging);
+                StartService(&IPushMessagingManager::InitializeCloudMessaging);
                 if (app) app->PostLocalizationOnboarding();
                 wait = true;
             }
             break;
         case T::CameraPermission:
             if (moduleType == M::InvoicesModule || moduleType == M::LoyaltyModule) {
-                Call(initializeCamera);
+                StartService(&ICameraService::InitializeCamera);
                 ShowTutorial(*HomeIntroOf(moduleType));
                 wait = true;
             }
             break;
         case T::LocationPermission:
             if (moduleType == M::WorkingHoursModule || moduleType == M::PromotionsModule) {
-                Call(initializeLocationService);
+                StartService(&ILocationService::InitializeLocationService);
                 ShowTutorial(*HomeIntroOf(moduleType));
                 wait = true;
             } else if (moduleType == M::OffersModule) {
-                Call(initializeLocationService);
+                StartService(&ILocationService::InitializeLocationService);
                 auto* list = OpenViewOf<IOffersListTutorialTargets>(module);
                 if (Engine::SceneObject* radius = list ? list->RadiusFilterButtonObject() : nullptr)
                     ShowTutorial("OffersRadiusToggle", {Tutorial("Offers.RadiusToggle", radius, 0)});

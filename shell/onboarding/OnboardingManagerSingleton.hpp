@@ -7,7 +7,6 @@
 // file so the backend leaves them out next time. A request that finds no gallery, for any
 // reason, still runs its post step, so the queue always moves on.
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,12 +71,6 @@ public:
     Engine::Ref<PermissionOnboardingSwipeController> _swipeController;
     std::string _slideIndicatorResource;  // one dot, with a PermissionOnboardingSlideIndicator
     std::string _slideResource;           // one slide, with a PermissionOnboardingSlide
-
-    // The services the permission galleries start, in subsystems above the shell; set by
-    // whoever composes the scene. Each starts its service once per run and ignores later calls.
-    std::function<void()> initializeCloudMessaging;
-    std::function<void()> initializeCamera;
-    std::function<void()> initializeLocationService;
 
     // Raising it asks for a gallery; heard once the manager has started.
     RequestEvent OnboardingRequestEvent;

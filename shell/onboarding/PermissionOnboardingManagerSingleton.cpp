@@ -13,6 +13,7 @@
 #include "engine/ui/UIGradient.hpp"
 #include "framework/controls/TabGroup.hpp"
 #include "shell/app/ApplicationController.hpp"
+#include "shell/app/ShellServices.hpp"
 #include "shell/app/Tutorial.hpp"
 #include "shell/app/WindowsController.hpp"
 #include "shell/modules/Module.hpp"
@@ -24,6 +25,9 @@
 namespace Orvalis::PermissionOnboarding {
 
 using ApplicationManagement::ApplicationController;
+using ApplicationManagement::ICameraService;
+using ApplicationManagement::ILocationService;
+using ApplicationManagement::IPushMessagingManager;
 using ApplicationManagement::Tutorial;
 using ApplicationManagement::WindowsController;
 using ApplicationManagement::Modules::Module;
@@ -130,9 +134,9 @@ Engine::Routine PermissionOnboardingManagerSingleton::PostOnboardingPermissionRe
     Engine::Prefs::SetInt(key, 1);
     WindowsController* windows = WindowsController::Instance.Get();
     if (key == Constants::PP_KEY_USER_NOTIFICATION_PERMISSION_ONBOARDING_PASS) {
-        if (initializeCloudMessaging) initializeCloudMessaging();
+        if (auto* push = Engine::Service<IPushMessagingManager>::Get()) push->InitializeCloudMessaging();
     } else if (key == Constants::PP_KEY_USER_CAMERA_PERMISSION_ONBOARDING_PASS) {
-        if (initializeCamera) initializeCamera();
+        if (auto* camera = Engine::Service<ICameraService>::Get()) camera->InitializeCamera();
         ApplicationController* app = ApplicationController::Instance.Get();
         std::string tag = app ? app->CurrentModuleTag() : "root";
         const char* id = tag == "loyalty_module" ? "LoyaltyHomeIntro" : tag == "invoices_module" ? "InvoicesHomeIntro" : nullptr;
@@ -143,7 +147,7 @@ Engine::Routine PermissionOnboardingManagerSingleton::PostOnboardingPermissionRe
                 w->ShowOnboarding(id, {Tutorial(text)}, false, nullptr);
         }
     } else if (key == Constants::PP_KEY_USER_LOCATION_PERMISSION_ONBOARDING_PASS) {
-        if (initializeLocationService) initializeLocationService();
+        if (auto* location = Engine::Service<ILocationService>::Get()) location->InitializeLocationService();
         if (!tutorialId.empty() && !tutorialText.empty() && windows && !windows->HasOnboarding(tutorialId)) {
             co_await Engine::WaitSeconds(TUTORIAL_DELAY);
             std::vector<Tutorial> steps;

@@ -5,7 +5,6 @@
 // of its own (a received gallery is not used), so its carousel never has slides to move.
 // The app asks the slide-gallery manager instead; only the notification pass key it writes
 // is still read, by the push-message manager at start.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,10 +58,6 @@ public:
     Engine::Ref<PermissionOnboardingSwipeController> _swipeController;
     std::string _slideIndicatorResource;
     std::string _slideResource;
-    // The services of the pass keys, in subsystems above the shell; set by the scene's composer.
-    std::function<void()> initializeCloudMessaging;
-    std::function<void()> initializeCamera;
-    std::function<void()> initializeLocationService;
 
     bool InOnboarding() const { return _inOnboarding; }
     // The key is not empty and stored in the local preferences with the value 1.

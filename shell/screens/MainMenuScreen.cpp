@@ -6,7 +6,6 @@
 #include "engine/anim/AnimationClip.hpp"
 #include "engine/anim/ClipEventHandlers.hpp"
 #include "engine/anim/ClipPlayer.hpp"
-#include "engine/core/Player.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/render/BoxRenderer.hpp"
@@ -22,20 +21,17 @@
 #include "engine/ui/widgets/Button.hpp"
 #include "framework/controls/ButtonControl.hpp"
 #include "framework/screens/ScreenKit.hpp"
-#include "shell/app/ApplicationController.hpp"
 #include "shell/localization/LocalizationToggleButton.hpp"
 #include "shell/mainmenu/MainMenu.hpp"
 #include "shell/mainmenu/MainMenuButton.hpp"
 #include "shell/mainmenu/MainMenuCanvas.hpp"
 #include "shell/mainmenu/MainMenuTileLabel.hpp"
-#include "shell/onboarding/OnboardingManagerSingleton.hpp"
 #include "shell/screens/MainScene.hpp"
 
 namespace Orvalis {
 
 namespace {
 
-using ApplicationManagement::ApplicationController;
 using ApplicationManagement::Locale;
 using ApplicationManagement::MainMenu::MainMenu;
 using ApplicationManagement::MainMenu::MainMenuButton;
@@ -160,14 +156,11 @@ void BuildTileLabel(Engine::SceneObject* parent, Engine::SceneObject* tile, Engi
     label->entry = std::string("MainMenu.") + tile->Name();
 }
 
-MainMenuCanvas* BuildOverlay(Engine::SceneObject* parent, const ShellLinks& links) {
+MainMenuCanvas* BuildOverlay(Engine::SceneObject* parent) {
     Engine::SceneObject* root = Kit::Node(parent, "MainMenuCanvas")->Object();
     root->AddComponent<Engine::Canvas>()->SetSortingOrder(10);
     auto* overlay = root->AddComponent<MainMenuCanvas>();
     overlay->canvasGroup = root->AddComponent<Engine::CanvasGroup>();
-    overlay->inboxWindow = links.inboxWindow;
-    overlay->findProfileView = links.findProfileView;
-    overlay->addExitModuleBackButton = links.addExitModuleBackButton;
 
     overlay->logoButton = Kit::PlainButton(root, "Logo",
                                            {.place = Placement::At({0.5f, 1}, {460, 140}, {0, -118}),
@@ -176,14 +169,12 @@ MainMenuCanvas* BuildOverlay(Engine::SceneObject* parent, const ShellLinks& link
                                            "Orvalis");
     overlay->profileButton = BuildRoundButton(root, "ProfileButton", "\u263A", {0, 1}, {118, -118});
     overlay->inboxButton = BuildRoundButton(root, "InboxButton", "\u2709", {1, 1}, {-118, -118});
-    BuildLanguageToggle(root);
+    overlay->languageToggle = BuildLanguageToggle(root)->Object();
     return overlay;
 }
 
-Engine::SceneObject* BuildMainMenu(Engine::SceneObject* parent, const ShellLinks& links) {
+Engine::SceneObject* BuildMainMenu(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
-    Engine::Player* player = Engine::Player::Current();
-    ApplicationController* app = player ? player->FindObjectOfType<ApplicationController>() : nullptr;
 
     Engine::SceneObject* root = Engine::SceneObject::Create("MainMenu", parent);
     root->AddComponent<Engine::Transform3D>();
@@ -196,12 +187,6 @@ Engine::SceneObject* BuildMainMenu(Engine::SceneObject* parent, const ShellLinks
     menuCamera->SetCullingMask(Engine::LayerMask::Bit(MAIN_MENU_LAYER));
     menuCamera->SetBackgroundColor(BACKGROUND);
     menu->menuCamera = menuCamera;
-    // Taps are cast from the app's camera, which sits where the menu camera does; the menu
-    // layer is drawn by the menu camera only, so it goes when that camera is switched off.
-    Engine::Camera3D* tapCamera = app && app->mainCamera ? app->mainCamera.Get() : menuCamera;
-    if (tapCamera != menuCamera)
-        tapCamera->SetCullingMask(tapCamera->CullingMask() & ~Engine::LayerMask::Bit(MAIN_MENU_LAYER));
-    menu->mainCamera = tapCamera;
 
     Engine::SceneObject* modules = Engine::SceneObject::Create("Modules", root);
     modules->AddComponent<Engine::Transform3D>();
@@ -209,7 +194,7 @@ Engine::SceneObject* BuildMainMenu(Engine::SceneObject* parent, const ShellLinks
         menu->buttons.emplace_back(
             BuildModuleObject(modules, MAIN_MENU_MODULES[i], i)->GetComponent<MainMenuButton>());
 
-    MainMenuCanvas* overlay = BuildOverlay(root, links);
+    MainMenuCanvas* overlay = BuildOverlay(root);
     menu->menuCanvas = overlay;
     // Under the overlay's buttons, so that they stay on top.
     Engine::SceneObject* labels = Kit::Node(overlay->Object(), "TileLabels", Placement::Fill())->Object();
@@ -217,34 +202,21 @@ Engine::SceneObject* BuildMainMenu(Engine::SceneObject* parent, const ShellLinks
     for (int i = 0; i < static_cast<int>(std::size(MAIN_MENU_MODULES)); ++i)
         BuildTileLabel(labels, modules->Find(MAIN_MENU_MODULES[i]), menuCamera, i);
 
-    if (app) {
-        app->profileButtonImage = overlay->profileButton->Object();
-        app->inboxButtonImage = overlay->inboxButton->Object();
-        app->localizationToggleImage = overlay->Object()->Find("LanguageToggle");
-    }
-    if (auto* onboarding =
-            player ? player->FindObjectOfType<PermissionOnboarding::OnboardingManagerSingleton>() : nullptr) {
-        onboarding->initializeCloudMessaging = links.initializeCloudMessaging;
-        onboarding->initializeCamera = links.initializeCamera;
-        onboarding->initializeLocationService = links.initializeLocationService;
-    }
     return root;
 }
 
 }  // namespace
 
-void RegisterMainMenuScreens(ShellLinks links) {
+void RegisterMainMenuScreens() {
     Engine::LayerMask::SetLayerName(MAIN_MENU_LAYER, MAIN_MENU_LAYER_NAME);
     Engine::ClipEventHandlers::Register<MainMenu>("NotificationPermissionRequest", &MainMenu::NotificationPermissionRequest);
     Engine::ClipEventHandlers::Register<MainMenu>("Haptic", &MainMenu::Haptic);
     Engine::ClipEventHandlers::Register<MainMenu>("ContinuousHaptic_Start", &MainMenu::ContinuousHaptic_Start);
-    Engine::Resources::RegisterScreen(MAIN_MENU_PATH, [links = std::move(links)](Engine::SceneObject* parent) {
-        return BuildMainMenu(parent, links);
-    });
+    Engine::Resources::RegisterScreen(MAIN_MENU_PATH, BuildMainMenu);
 }
 
-void AddMainMenuToMainScene(MainSceneParts& parts, ShellLinks links) {
-    RegisterMainMenuScreens(std::move(links));
+void AddMainMenuToMainScene(MainSceneParts& parts) {
+    RegisterMainMenuScreens();
     parts.services.push_back(
         [](MainSceneContext& context) { Engine::Resources::Instantiate(std::string(MAIN_MENU_PATH), context.root); });
 }

@@ -28,7 +28,7 @@ using Nimbrel::UI::Screens::StyleSheet;
 
 constexpr Placement FILL = Placement::Fill();
 
-void BuildWindowsCanvas(Engine::SceneObject* root, const MainSceneParts& parts, MainSceneContext& context) {
+void BuildWindowsCanvas(Engine::SceneObject* root, const MainSceneParts& parts) {
     Engine::SceneObject* layers = Kit::Node(root, "WindowsCanvas")->Object();
     auto* canvas = layers->AddComponent<Engine::Canvas>();
     canvas->SetSortingOrder(parts.windowsCanvasSortingOrder);
@@ -50,7 +50,6 @@ void BuildWindowsCanvas(Engine::SceneObject* root, const MainSceneParts& parts, 
     windows->onboardingRect = Kit::Node(layers, "Onboarding", FILL);
     windows->trueFullScreenRect = Kit::Node(layers, "TrueFullScreen", FILL);
     windows->variableScreenRect = Kit::Node(layers, "Variable", FILL);
-    context.windowsController = windows;
 }
 
 // Lies over the open module and under its side menu panel, which sorts above it.
@@ -86,8 +85,7 @@ Engine::SceneObject* BuildMainScene(Engine::SceneObject* parent, const MainScene
     auto* app = Engine::SceneObject::Create("ApplicationController", context.root)
                     ->AddComponent<ApplicationManagement::ApplicationController>();
     app->_showPrivacyPolicyOnFirstStart = parts.showPrivacyPolicyOnFirstStart;
-    context.applicationController = app;
-    BuildWindowsCanvas(context.root, parts, context);
+    BuildWindowsCanvas(context.root, parts);
     Engine::SceneObject::Create("Localization", context.root)
         ->AddComponent<ApplicationManagement::LocalizationController>();
     BuildOnboardingManager(context.root, parts.windowsCanvasSortingOrder - 1);

@@ -13,10 +13,6 @@
 namespace Orvalis::Database::Controller {
 class DatabaseContext;
 }
-namespace Orvalis::ApplicationManagement {
-class ApplicationController;
-class WindowsController;
-}  // namespace Orvalis::ApplicationManagement
 
 namespace Orvalis {
 
@@ -30,8 +26,6 @@ struct MainSceneContext {
     Engine::SceneObject* settingsObject = nullptr;  // saveables go on this object
     Engine::SceneObject* servicesObject = nullptr;
     Engine::SceneObject* mainCanvas = nullptr;  // the app's root canvas under the windows
-    ApplicationManagement::ApplicationController* applicationController = nullptr;
-    ApplicationManagement::WindowsController* windowsController = nullptr;
 };
 
 struct MainSceneParts {

@@ -40,7 +40,7 @@ protected:
 TEST_F(AccountManagerTests, IsReachableThroughTheServiceSlot) {
     BuildWithTokens();
     EXPECT_EQ(AccountManager::Instance.Get(), account);
-    EXPECT_EQ(IAccountService::Current(), account);
+    EXPECT_EQ(Engine::Service<IAccountService>::Get(), account);
     EXPECT_EQ(account->User(), nullptr);
 }
 

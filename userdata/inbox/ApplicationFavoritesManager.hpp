@@ -1,6 +1,7 @@
 #pragma once
 // The inbox state kept on the device: read and deleted messages and the ids of messages
-// already counted as received, saved in the settings file.
+// already counted as received, saved in the settings file. Serves the shell's view of the
+// inbox while it lives.
 #include <map>
 #include <tuple>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace Orvalis::User {
 
 class ApplicationFavoritesManager : public UserSaveable<ApplicationFavoritesManager>,
-                                    public ApplicationManagement::IReceivedMessagesStore {
+                                    public ApplicationManagement::IInbox {
 public:
     static inline Engine::Ref<ApplicationFavoritesManager> Instance;
 
@@ -21,6 +22,8 @@ public:
 
     std::vector<int> ReceivedMessagesIDList() const override { return receivedMessagesIDList; }
     void SetReceivedMessagesIDList(std::vector<int> ids) override { receivedMessagesIDList = std::move(ids); }
+    // The inbox window of the windows controller, not opened yet.
+    Nimbrel::UI::Views::Window* InboxWindow() override;
 
     static auto SavedKeys() {
         using M = ApplicationFavoritesManager;
@@ -28,8 +31,8 @@ public:
                           Saved("receivedMessagesIDList", &M::receivedMessagesIDList)};
     }
 
-    // IUserSaveable
-    void Initialize() override;
+    // Component
+    void Awake() override;
 
 private:
     std::vector<int> receivedMessagesIDList;

@@ -12,6 +12,7 @@
 namespace Orvalis::UserData {
 
 class UserDataLocationServiceController : public Engine::Component,
+                                          public ApplicationManagement::ILocationService,
                                           public ApplicationManagement::IModuleViewLocationRequests {
 public:
     static inline Engine::Ref<UserDataLocationServiceController> Instance;
@@ -23,7 +24,7 @@ public:
     Engine::Ref<Engine::SceneObject> mapRoot;
 
     // Once per run, and only once the service really starts: not while the object is inactive.
-    void InitializeLocationService();
+    void InitializeLocationService() override;
     void OnModuleViewOpened(const std::string& moduleViewTag) override;
 
     bool IsServiceStarted() const { return started_; }
@@ -32,7 +33,8 @@ public:
     // Component
     void Awake() override {
         Instance = this;
-        IModuleViewLocationRequests::Current = this;
+        Engine::Service<ApplicationManagement::ILocationService>::Provide(this);
+        Engine::Service<ApplicationManagement::IModuleViewLocationRequests>::Provide(this);
     }
 
 private:

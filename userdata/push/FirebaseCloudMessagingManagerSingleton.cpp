@@ -10,7 +10,10 @@ namespace Orvalis::FirebaseCloudMessaging {
 
 using Engine::Log;
 
-void FirebaseCloudMessagingManagerSingleton::Awake() { Instance = this; }
+void FirebaseCloudMessagingManagerSingleton::Awake() {
+    Instance = this;
+    Engine::Service<ApplicationManagement::IPushMessagingManager>::Provide(this);
+}
 
 void FirebaseCloudMessagingManagerSingleton::OnDestroy() {
     if (tokenConnection_) Engine::PushMessaging::TokenReceived().Unsubscribe(tokenConnection_);

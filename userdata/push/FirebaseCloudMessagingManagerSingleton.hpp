@@ -34,7 +34,7 @@ public:
     // Starts cloud messaging only when the notification-permission step was passed earlier.
     void PostFCMInitialize() override;
     // Once per run: token registration, the cached token, the permission request, the events.
-    void InitializeCloudMessaging();
+    void InitializeCloudMessaging() override;
     void FCMPayload(const std::string& key, const std::string& value);
 
     // Component

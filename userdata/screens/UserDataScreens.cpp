@@ -5,7 +5,6 @@
 #include "engine/ui/layout/VerticalLayoutGroup.hpp"
 #include "framework/screens/ScreenKit.hpp"
 #include "framework/windows/FullScreenWindowRoot.hpp"
-#include "shell/app/ApplicationController.hpp"
 #include "userdata/inbox/ApplicationFavoritesManager.hpp"
 #include "userdata/inbox/InboxWindow.hpp"
 #include "userdata/location/UserDataLocationServiceController.hpp"
@@ -36,9 +35,8 @@ void AddToMainScene(MainSceneParts& parts) {
         context.settingsObject->AddComponent<User::Management::Notifications::NotificationsManager>();
     });
     parts.services.push_back([](MainSceneContext& context) {
-        auto* push = Engine::SceneObject::Create("FirebaseCloudMessaging", context.servicesObject)
-                         ->AddComponent<FirebaseCloudMessaging::FirebaseCloudMessagingManagerSingleton>();
-        context.applicationController->_fcmManagerSingleton = push;
+        Engine::SceneObject::Create("FirebaseCloudMessaging", context.servicesObject)
+            ->AddComponent<FirebaseCloudMessaging::FirebaseCloudMessagingManagerSingleton>();
         Engine::SceneObject::Create("LocationService", context.servicesObject)
             ->AddComponent<UserDataLocationServiceController>();
         Engine::SceneObject::Create("UserDataManager", context.servicesObject)->AddComponent<UserDataManagerSingleton>();

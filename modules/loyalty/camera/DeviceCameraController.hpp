@@ -8,12 +8,13 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
+#include "shell/app/ShellServices.hpp"
 
 namespace Engine {
 class RawImage;
 }
 
-class DeviceCameraController : public Engine::Component {
+class DeviceCameraController : public Engine::Component, public Orvalis::ApplicationManagement::ICameraService {
 public:
     static inline Engine::Ref<DeviceCameraController> Instance;
 
@@ -27,7 +28,7 @@ public:
 
     // Sets the camera up; once per run, and only once it really starts (not after the missing
     // preview error, not while the object is inactive).
-    void InitializeCamera();
+    void InitializeCamera() override;
     void OnModuleViewOpened(const std::string& moduleViewTag);
 
     void StartWork();
@@ -42,7 +43,10 @@ public:
     int CameraMode() const { return cameraMode; }
 
     // Component
-    void Awake() override { Instance = this; }
+    void Awake() override {
+        Instance = this;
+        Engine::Service<Orvalis::ApplicationManagement::ICameraService>::Provide(this);
+    }
 
 private:
     bool _initialized = false;

@@ -6,7 +6,7 @@
 
 void CodeScan::Awake() {
     Instance = this;
-    Orvalis::ApplicationManagement::ICodeScanScreen::Current = this;
+    Engine::Service<Orvalis::ApplicationManagement::ICodeScanScreen>::Provide(this);
 }
 
 void CodeScan::Exit() {

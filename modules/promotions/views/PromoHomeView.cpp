@@ -141,7 +141,7 @@ void PromoHomeView::OnViewOpened() {
     ApplicationManagement::Modules::Module* module = GetModule();
     if (module && module->OpenedFromOverride()) {
         module->SetOpenedFromOverride(false);
-    } else if (auto* location = ApplicationManagement::IModuleViewLocationRequests::Current.Get()) {
+    } else if (auto* location = Engine::Service<ApplicationManagement::IModuleViewLocationRequests>::Get()) {
         location->OnModuleViewOpened("promotions_module_home_view");
     }
     SubscribeToFilters();

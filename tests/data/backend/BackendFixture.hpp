@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "data/controller/DatabaseContext.hpp"
-#include "data/controller/LocaleReader.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/image/Texture2D.hpp"
@@ -20,9 +19,6 @@ class BackendFixture : public PlayerFixture {
 protected:
     using DatabaseContext = Orvalis::Database::Controller::DatabaseContext;
     using EnvironmentMode = Orvalis::Database::Controller::EnvironmentMode;
-
-    BackendFixture() { Orvalis::Database::Controller::LocaleReader::Reset(); }
-    ~BackendFixture() override { Orvalis::Database::Controller::LocaleReader::Reset(); }
 
     // Makes the client with the server as the production backend (mode left at its default,
     // Development) unless the caller changes the fields in `configure`.

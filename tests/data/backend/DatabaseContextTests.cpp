@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "data/backend/BackendFixture.hpp"
-#include "data/controller/LocaleReader.hpp"
+#include "support/FixedLocale.hpp"
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/Paths.hpp"
 #include "engine/image/Sprite.hpp"
 
-using Orvalis::Database::Controller::LocaleReader;
+using Testing::FixedLocale;
 
 namespace {
 
@@ -235,13 +235,14 @@ TEST_F(DatabaseContextTests, StoppedRoutinesDropPendingRequestsSilently) {
 TEST_F(DatabaseContextTests, PostSendsJsonWithLanguageAndDecodesAnswer) {
     server.SetJson("POST", "/api/promotions/generatepromopdf", R"({"url": "/files/leaflet.pdf"})");
     DatabaseContext* context = MakeClient();
+    auto* locale = MakeObject("Locale")->AddComponent<FixedLocale>();
 
     struct Case {
         bool english;
         const char* language;
     };
     for (const Case c : {Case{false, "hr-HR"}, Case{true, "en-US"}}) {
-        LocaleReader::Set([c] { return c.english; });
+        locale->english = c.english;
         server.ClearRequests();
         std::optional<PdfResult> result;
         PdfRequest request;
@@ -262,11 +263,11 @@ TEST_F(DatabaseContextTests, PostSendsJsonWithLanguageAndDecodesAnswer) {
 TEST_F(DatabaseContextTests, PostLanguageIsReadWhenTheRequestIsBuilt) {
     server.SetJson("POST", "/api/x", "{}");
     DatabaseContext* context = MakeClient();
-    bool english = true;
-    LocaleReader::Set([&] { return english; });
+    auto* locale = MakeObject("Locale")->AddComponent<FixedLocale>();
+    locale->english = true;
     int done = 0;
     context->POST<PdfRequest, PdfResult>("x", PdfRequest{}, [&](PdfResult) { ++done; });
-    english = false;
+    locale->english = false;
     ASSERT_TRUE(Pump([&] { return done == 1; }));
     EXPECT_EQ(server.LastRequest()->Header("X-Language"), "en-US");
 }

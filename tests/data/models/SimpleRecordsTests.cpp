@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/controller/LocaleReader.hpp"
 #include "data/models/Assortment.hpp"
 #include "data/models/Day.hpp"
 #include "data/models/Holiday.hpp"
 #include "data/models/ProductCategory.hpp"
 #include "engine/json/JsonRecord.hpp"
+#include "support/FixedLocale.hpp"
+#include "support/PlayerFixture.hpp"
 
-using Orvalis::Database::Controller::LocaleReader;
 using namespace Orvalis::Database::Models;
 
 TEST(SimpleRecordsTests, HolidayDecodeKeepsDefaultsForAbsentMembers) {
@@ -47,14 +47,17 @@ TEST(SimpleRecordsTests, EntryDefaultsDoNothing) {
     EXPECT_TRUE(assortment.DownAsync().IsCompleted());
 }
 
-TEST(SimpleRecordsTests, DayShortNameFollowsLocaleOnEveryRead) {
+using DayLocaleTests = Testing::PlayerFixture;
+
+TEST_F(DayLocaleTests, DayShortNameFollowsLocaleOnEveryRead) {
     Day day(4, Engine::DayOfWeek::Thursday, "Četvrtak", "Čet", "Thursday", "Thu");
-    bool english = false;
-    LocaleReader::Set([&] { return english; });
+    auto* locale = MakeObject("Locale")->AddComponent<Testing::FixedLocale>();
     EXPECT_EQ(day.ShortName(), "Čet");
-    english = true;
+    locale->english = true;
     EXPECT_EQ(day.ShortName(), "Thu");
-    LocaleReader::Reset();
+    // Without a reader the records speak Croatian.
+    Engine::Destroy(locale->Object());
+    driver->Step();
     EXPECT_EQ(day.ShortName(), "Čet");
     EXPECT_EQ(day.DayOfWeek(), Engine::DayOfWeek::Thursday);
 

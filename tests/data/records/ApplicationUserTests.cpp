@@ -31,7 +31,7 @@ public:
     void SaveAppData(std::optional<std::string>, AppDataCallback) override {}
     std::shared_ptr<Engine::Sprite> DefaultProfileImage() const override { return picture; }
     Nimbrel::UI::Views::Window* OfferLogInOrRegisterWindowIfUserNotLoggedIn() override { return nullptr; }
-    void Awake() override { IAccountService::SetCurrent(this); }
+    void Awake() override { Engine::Service<IAccountService>::Provide(this); }
 };
 
 class ApplicationUserTests : public Testing::BackendFixture {

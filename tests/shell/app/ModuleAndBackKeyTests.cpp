@@ -44,7 +44,7 @@ TEST_F(ModuleTest, OpenModuleLoadsTheResourceUnderTheModuleParent) {
     EXPECT_EQ(app->CurrentModuleTag(), "test_module");
     EXPECT_EQ(opened, std::vector<Module*>{module});
     EXPECT_EQ(module->Object()->Parent(), app->moduleInstanceParent->Object());
-    EXPECT_EQ(Nimbrel::UI::Views::ModuleLocator::Current(), module);
+    EXPECT_EQ(Nimbrel::UI::Views::IModuleHost::Current(), module);
 }
 
 TEST_F(ModuleTest, OpeningAnotherModuleClosesTheFirst) {

@@ -38,7 +38,7 @@ TEST_F(LocaleStartTest, StoredLocaleIsAppliedOnceTheTablesAreReady) {
         ASSERT_TRUE(driver->RunUntil([&] { return localization->IsInitialized(); }, 600));
         EXPECT_EQ(localization->CurrentLocale(), c.expected);
         EXPECT_EQ(Engine::Prefs::GetInt("Locale", -1), static_cast<int>(c.expected));
-        EXPECT_EQ(Orvalis::Database::Controller::LocaleReader::IsEnglish(), c.expected == Locale::EN);
+        EXPECT_EQ(Orvalis::Database::Controller::ILocaleReader::EnglishNow(), c.expected == Locale::EN);
         localization->SetLocale(Locale::EN);
         localization->SetLocale(Locale::EN);
         driver->Step();

@@ -7,7 +7,6 @@
 
 #include "data/analytics/AnalyticsEvent.hpp"
 #include "data/controller/DatabaseContext.hpp"
-#include "data/controller/LocaleReader.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/image/Texture2D.hpp"
 #include "engine/localization/StringTables.hpp"
@@ -39,7 +38,6 @@ protected:
     ShellFixture() {
         Engine::StringTables::Default().Reset();
         Engine::SettingsStore::Default().Invalidate();
-        Orvalis::Database::Controller::LocaleReader::Reset();
         server.SetJson("GET", MESSAGES_PATH, "[]");
         analytics = AnalyticsEvent::OnLogged().Subscribe(
             [this](const AnalyticsEventRecord& record) { loggedEvents.push_back(record); });

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/input/Key.hpp"
 #include "tests/shell/onboarding/GalleryFixture.hpp"
+#include "userdata/inbox/ApplicationFavoritesManager.hpp"
 #include "userdata/inbox/InboxWindow.hpp"
 
 namespace {
@@ -32,13 +33,28 @@ protected:
                              [](Module& module) { module.Object()->AddComponent<ClosesAtStart>(); });
     }
 
-    Orvalis::ShellLinks Links() override {
-        Orvalis::ShellLinks links = GalleryFixture::Links();
-        links.inboxWindow = [this]() -> Nimbrel::UI::Views::Window* {
-            ++inboxWindowAsked;
-            return windows->GetWindow<Orvalis::UI::Windows::InboxWindow>();
-        };
-        return links;
+    // Counts the times the menu asks for the inbox window; the rest goes on to the app's inbox.
+    class CountingInbox : public Engine::Component, public Orvalis::ApplicationManagement::IInbox {
+    public:
+        int* asked = nullptr;
+        std::vector<int> ReceivedMessagesIDList() const override { return Inbox()->ReceivedMessagesIDList(); }
+        void SetReceivedMessagesIDList(std::vector<int> ids) override { Inbox()->SetReceivedMessagesIDList(std::move(ids)); }
+        Nimbrel::UI::Views::Window* InboxWindow() override {
+            ++*asked;
+            return Inbox()->InboxWindow();
+        }
+
+    private:
+        static Orvalis::User::ApplicationFavoritesManager* Inbox() {
+            return Orvalis::User::ApplicationFavoritesManager::Instance.Get();
+        }
+    };
+
+    void StartMenuApp() {
+        GalleryFixture::StartMenuApp();
+        auto* inbox = MakeObject("CountingInbox")->AddComponent<CountingInbox>();
+        inbox->asked = &inboxWindowAsked;
+        Engine::Service<Orvalis::ApplicationManagement::IInbox>::Provide(inbox);
     }
 
     // A later start: the welcome tutorial was done, the backend has no galleries left.
@@ -367,6 +383,28 @@ TEST_F(MainMenuTest, TileNamesFollowTheirObjectsInTheCurrentLanguage) {
     Engine::Vector2 placed = labelOf("OffersModule")->Object()->GetComponent<Engine::RectTransform>()->AnchoredPosition();
     EXPECT_NEAR(placed.x, point.x, 0.5f);
     EXPECT_NEAR(placed.y, point.y, 0.5f);
+}
+
+// The menu's resource builds its prototype with the same builder; that copy never wakes, so
+// the welcome tutorial and the taps stay on the menu on screen.
+TEST_F(MainMenuTest, LoadingTheMenuPrototypeLeavesTheAppOnTheLiveMenu) {
+    StartUnlocked();
+    Engine::SceneObject* profile = Overlay()->profileButton->Object();
+    Engine::SceneObject* inbox = Overlay()->inboxButton->Object();
+    Engine::SceneObject* toggle = Overlay()->languageToggle.Get();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(app->profileButtonImage.Get(), profile);
+    EXPECT_EQ(app->inboxButtonImage.Get(), inbox);
+    EXPECT_EQ(app->localizationToggleImage.Get(), toggle);
+    EXPECT_EQ(Menu()->mainCamera.Get(), app->mainCamera.Get());
+    int cullingMask = app->mainCamera->CullingMask();
+
+    ASSERT_NE(Engine::Resources::LoadObject(Orvalis::MAIN_MENU_PATH), nullptr);
+    driver->Step();
+    EXPECT_EQ(app->profileButtonImage.Get(), profile);
+    EXPECT_EQ(app->inboxButtonImage.Get(), inbox);
+    EXPECT_EQ(app->localizationToggleImage.Get(), toggle);
+    EXPECT_EQ(app->mainCamera->CullingMask(), cullingMask);
 }
 
 }  // namespace

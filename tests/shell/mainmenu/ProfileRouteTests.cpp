@@ -15,7 +15,12 @@ using namespace GalleryTesting;
 using Nimbrel::UI::Views::View;
 using Orvalis::ApplicationManagement::IAccountService;
 
-class ProfileTestView : public View {};
+// Counts the back buttons put into the header.
+class ProfileTestView : public View, public Orvalis::ApplicationManagement::IProfileView {
+public:
+    static inline int* backButtonsAdded = nullptr;
+    void AddExitModuleBackButton() override { ++*backButtonsAdded; }
+};
 
 // An account service whose user is signed in or not, counting the sign-in offers.
 class FakeAccount : public Engine::Component, public IAccountService {
@@ -37,23 +42,17 @@ public:
         ++offers;
         return nullptr;
     }
-    void Awake() override { IAccountService::SetCurrent(this); }
+    void Awake() override { Engine::Service<IAccountService>::Provide(this); }
 };
 
 class ProfileRouteTest : public GalleryFixture {
 protected:
     ProfileRouteTest() {
+        ProfileTestView::backButtonsAdded = &backButtonsAdded;
         RegisterModuleScreen(
             {.name = "PromotionsModule",
              .tag = "promotions_module",
              .views = {[](Engine::SceneObject* views) { return AddModuleView<ProfileTestView>(views, "Profile"); }}});
-    }
-
-    Orvalis::ShellLinks Links() override {
-        Orvalis::ShellLinks links = GalleryFixture::Links();
-        links.findProfileView = [](Module& module) -> View* { return module.GetView<ProfileTestView>(); };
-        links.addExitModuleBackButton = [this](View&) { ++backButtonsAdded; };
-        return links;
     }
 
     void StartUnlocked() {

@@ -25,7 +25,7 @@ public:
     std::shared_ptr<Engine::Sprite> DefaultProfileImage() const override { return nullptr; }
     Nimbrel::UI::Views::Window* OfferLogInOrRegisterWindowIfUserNotLoggedIn() override { return nullptr; }
 
-    void Awake() override { IAccountService::SetCurrent(this); }
+    void Awake() override { Engine::Service<IAccountService>::Provide(this); }
     void SignIn() {
         user = std::make_shared<ApplicationUser>();
         changed.Raise(user.get(), ApplicationUserEvent::LogIn);

@@ -62,6 +62,33 @@ inline std::string Galleries(std::initializer_list<std::string> galleries) {
     return json + "]";
 }
 
+// Serves in place of the services the permission galleries start, counting each start;
+// cloud messaging still goes on to the app's push manager, which some tests watch.
+class CountingServices : public Engine::Component,
+                         public Orvalis::ApplicationManagement::IPushMessagingManager,
+                         public Orvalis::ApplicationManagement::ICameraService,
+                         public Orvalis::ApplicationManagement::ILocationService {
+public:
+    int* cloudStarts = nullptr;
+    int* cameraStarts = nullptr;
+    int* locationStarts = nullptr;
+
+    void InitializeCloudMessaging() override {
+        ++*cloudStarts;
+        if (auto* push = Push()) push->InitializeCloudMessaging();
+    }
+    void PostFCMInitialize() override {
+        if (auto* push = Push()) push->PostFCMInitialize();
+    }
+    void InitializeCamera() override { ++*cameraStarts; }
+    void InitializeLocationService() override { ++*locationStarts; }
+
+private:
+    static Orvalis::FirebaseCloudMessaging::FirebaseCloudMessagingManagerSingleton* Push() {
+        return Orvalis::FirebaseCloudMessaging::FirebaseCloudMessagingManagerSingleton::Instance.Get();
+    }
+};
+
 class GalleryFixture : public ShellFixture {
 protected:
     GalleryFixture() {
@@ -85,23 +112,23 @@ protected:
         Orvalis::UserData::AddToMainScene(parts);
         Orvalis::Loyalty::AddToMainScene(parts);
         Orvalis::UserData::RegisterUserDataScreens();
-        Orvalis::AddMainMenuToMainScene(parts, Links());
+        Orvalis::AddMainMenuToMainScene(parts);
         Orvalis::RegisterShellScreens(std::move(parts));
         scene = Engine::Resources::Instantiate(std::string(Orvalis::MAIN_SCENE_PATH));
         app = ApplicationController::Instance.Get();
         windows = WindowsController::Instance.Get();
+        CountServiceStarts();
     }
 
-    virtual Orvalis::ShellLinks Links() {
-        Orvalis::ShellLinks links;
-        links.initializeCloudMessaging = [this] {
-            ++cloudStarts;
-            if (auto* push = Orvalis::FirebaseCloudMessaging::FirebaseCloudMessagingManagerSingleton::Instance.Get())
-                push->InitializeCloudMessaging();
-        };
-        links.initializeCamera = [this] { ++cameraStarts; };
-        links.initializeLocationService = [this] { ++locationStarts; };
-        return links;
+    // From now on the galleries' service starts are counted.
+    void CountServiceStarts() {
+        auto* services = MakeObject("CountingServices")->AddComponent<CountingServices>();
+        services->cloudStarts = &cloudStarts;
+        services->cameraStarts = &cameraStarts;
+        services->locationStarts = &locationStarts;
+        Engine::Service<Orvalis::ApplicationManagement::IPushMessagingManager>::Provide(services);
+        Engine::Service<Orvalis::ApplicationManagement::ICameraService>::Provide(services);
+        Engine::Service<Orvalis::ApplicationManagement::ILocationService>::Provide(services);
     }
 
     OnboardingManagerSingleton* Manager() const { return OnboardingManagerSingleton::Instance.Get(); }

@@ -31,10 +31,7 @@ protected:
     void Start(std::vector<int> seen = {}) {
         if (!seen.empty()) Orvalis::User::UserSettingsController::Save("SavedSeenOnboardingIDList", seen);
         StartApp();
-        Orvalis::ShellLinks links = Links();
-        Manager()->initializeCloudMessaging = links.initializeCloudMessaging;
-        Manager()->initializeCamera = links.initializeCamera;
-        Manager()->initializeLocationService = links.initializeLocationService;
+        CountServiceStarts();
         ASSERT_TRUE(WaitForGalleryRequests(1));
         ASSERT_TRUE(WaitIdle());
         auto* localization = Orvalis::ApplicationManagement::LocalizationController::Instance.Get();

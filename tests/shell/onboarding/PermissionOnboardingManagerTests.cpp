@@ -20,10 +20,7 @@ protected:
         ASSERT_TRUE(WaitIdle());
         server.ClearRequests();
         manager = MakeObject("PermissionOnboarding")->AddComponent<PermissionOnboardingManagerSingleton>();
-        Orvalis::ShellLinks links = Links();
-        manager->initializeCloudMessaging = links.initializeCloudMessaging;
-        manager->initializeCamera = links.initializeCamera;
-        manager->initializeLocationService = links.initializeLocationService;
+        CountServiceStarts();
     }
     std::vector<Testing::RecordedRequest> NamedRequests(const std::string& name) const {
         return server.RequestsTo("GET", std::string("/api/slidegalleries/") + name);
