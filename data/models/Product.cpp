@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "data/controller/DatabaseContext.hpp"
-#include "data/controller/LocaleReader.hpp"
+#include "data/controller/ILocaleReader.hpp"
 #include "data/models/NoImage.hpp"
 #include "data/models/ProductCategory.hpp"
 #include "data/models/PromoValidityText.hpp"
@@ -39,14 +39,14 @@ bool PriceText(const std::optional<Engine::Decimal>& price, std::string& text) {
         text.clear();
         return false;
     }
-    text = AmountFormatter::Format(*price, 2, AmountFormatter::DecimalCharacterFor(Controller::LocaleReader::IsEnglish()));
+    text = AmountFormatter::Format(*price, 2, AmountFormatter::DecimalCharacterFor(Controller::ILocaleReader::EnglishNow()));
     return true;
 }
 
 }  // namespace
 
 void Product::Init() {
-    const PromotionsStartUpData* data = PromotionsStartUpData::Current();
+    const PromotionsStartUpData* data = Engine::Service<PromotionsStartUpData>::Get();
     if (!data) return;
     Retailer = FirstWithId(data->StartUpRetailers(), RetailerId);
     ProductCategory = FirstWithId(data->StartUpProductCategories(), ProductCategoryId);

@@ -53,13 +53,13 @@ Engine::Routine PromotionsController::InitializationData::DownloadPictures() {
 
 void PromotionsController::Awake() {
     Instance = this;
-    SetCurrent(this, this);
+    Engine::Service<PromotionsStartUpData>::Provide(this);
 }
 
 void PromotionsController::Start() { StartRoutine(StartUp(), "StartUp"); }
 
 void PromotionsController::OnDestroy() {
-    ClearIf(this);
+    Engine::Service<PromotionsStartUpData>::Withdraw(this);
     if (Instance.Get() == this) Instance = nullptr;
     DestroyMap();
     Engine::Resources::UnloadUnusedAssets();

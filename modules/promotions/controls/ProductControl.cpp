@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "data/analytics/AnalyticsEvent.hpp"
-#include "data/controller/LocaleReader.hpp"
+#include "data/controller/ILocaleReader.hpp"
 #include "data/models/Product.hpp"
 #include "data/models/Retailer.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -201,7 +201,7 @@ void ProductControl::Refresh(std::shared_ptr<Database::Models::Product> newProdu
         SetText(currentPriceCentText, cents + CENTS_SUFFIX);
         // The separator between euros and cents follows the app language, as every price does.
         SetText(currentPriceEuroTextComma, std::string(1, Utility::AmountFormatter::DecimalCharacterFor(
-                                                              Database::Controller::LocaleReader::IsEnglish())));
+                                                              Database::Controller::ILocaleReader::EnglishNow())));
     }
 
     std::string sale;

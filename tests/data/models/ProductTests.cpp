@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/backend/BackendFixture.hpp"
-#include "data/controller/LocaleReader.hpp"
+#include "support/FixedLocale.hpp"
 #include "data/models/NoImage.hpp"
 #include "data/models/Product.hpp"
 #include "data/models/ProductCategory.hpp"
@@ -21,7 +21,6 @@ namespace {
 
 using Engine::DateTime;
 using Engine::Decimal;
-using Orvalis::Database::Controller::LocaleReader;
 using Orvalis::Database::Models::LayoutDesignType;
 using Orvalis::Database::Models::NoImage;
 using Orvalis::Database::Models::Product;
@@ -42,7 +41,6 @@ public:
 class ProductTests : public Testing::BackendFixture {
 protected:
     ProductTests() { NoImage::Register(); }
-    ~ProductTests() override { PromotionsStartUpData::SetCurrent(nullptr, nullptr); }
 
     static std::shared_ptr<Product> Decode(const std::string& json) {
         auto decoded = Engine::JsonRecord::Decode<std::shared_ptr<Product>>(json);
@@ -59,7 +57,7 @@ protected:
     }
     FakeStartUpData* OpenModuleData() {
         auto* data = MakeObject("PromotionsModule")->AddComponent<FakeStartUpData>();
-        PromotionsStartUpData::SetCurrent(data, data);
+        Engine::Service<PromotionsStartUpData>::Provide(data);
         return data;
     }
 };
@@ -116,19 +114,20 @@ TEST_F(ProductTests, InitBindsTheFirstMatchingRetailerAndCategoryOfTheOpenModule
     product->RetailerId = 2;
     product->Init();
     EXPECT_EQ(product->Retailer.Get(), nullptr) << "the module closed: left as it was";
-    EXPECT_EQ(PromotionsStartUpData::Current(), nullptr);
+    EXPECT_EQ(Engine::Service<PromotionsStartUpData>::Get(), nullptr);
 }
 
 TEST_F(ProductTests, PriceTextsFollowTheAppLanguageNotTheProcessLocale) {
     Testing::CommaLocale comma;
     auto product = WithPrices("12.5", "1234.567");
     std::string text;
-    LocaleReader::Set([] { return true; });
+    auto* locale = MakeObject("Locale")->AddComponent<Testing::FixedLocale>();
+    locale->english = true;
     ASSERT_TRUE(product->TryGetRegularPriceText(text));
     EXPECT_EQ(text, "12.50");
     ASSERT_TRUE(product->TryGetPromoPriceText(text));
     EXPECT_EQ(text, "1234.57");
-    LocaleReader::Set([] { return false; });
+    locale->english = false;
     ASSERT_TRUE(product->TryGetRegularPriceText(text));
     EXPECT_EQ(text, "12,50");
 
