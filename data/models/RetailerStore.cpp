@@ -43,7 +43,7 @@ std::optional<float> ParseUnsignedDecimal(std::string_view text) {
 
 void RetailerStore::Init() {
     Retailer = nullptr;
-    if (const PromotionsStartUpData* data = PromotionsStartUpData::Current())
+    if (const PromotionsStartUpData* data = Engine::Service<PromotionsStartUpData>::Get())
         if (const auto* retailers = data->StartUpRetailers())
             for (const auto& retailer : *retailers)
                 if (retailer && retailer->Id == RetailerId) {

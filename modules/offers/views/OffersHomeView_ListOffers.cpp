@@ -46,7 +46,7 @@ void OffersHomeView_ListOffers::Awake() {
     for (auto& image : backgrounds)
         if (Engine::Image* i = image.Get()) i->SetEnabled(false);
     if (auto* back = backButton.Get()) back->OnClick().AddListener([] {
-        if (auto* module = Nimbrel::UI::Views::ModuleLocator::Current()) module->OnExitButtonClickEventHandler(false);
+        if (auto* module = Nimbrel::UI::Views::IModuleHost::Current()) module->OnExitButtonClickEventHandler(false);
     });
 }
 

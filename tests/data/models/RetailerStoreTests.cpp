@@ -10,6 +10,7 @@
 #include "data/models/RetailerStore.hpp"
 #include "data/models/WorkingHoursHolidays.hpp"
 #include "engine/json/JsonRecord.hpp"
+#include "support/PlayerFixture.hpp"
 
 using Engine::DateTime;
 using Orvalis::Database::Models::Holiday;
@@ -254,32 +255,30 @@ TEST(RetailerStoreTests, InitWithoutPromotionsDataLeavesRetailerEmpty) {
 
 namespace {
 
-class FakePromotionsData : public Engine::Lifetime, public Orvalis::Database::Models::PromotionsStartUpData {
+class FakePromotionsData : public Engine::Component, public Orvalis::Database::Models::PromotionsStartUpData {
 public:
     Retailers retailers;
     const Retailers* StartUpRetailers() const override { return &retailers; }
     const ProductCategories* StartUpProductCategories() const override { return nullptr; }
+    void Awake() override { Engine::Service<PromotionsStartUpData>::Provide(this); }
 };
+
+using RetailerStoreDataTests = Testing::PlayerFixture;
 
 }  // namespace
 
-TEST(RetailerStoreTests, InitTakesTheRetailerOfThePromotionsData) {
-    using Orvalis::Database::Models::PromotionsStartUpData;
+TEST_F(RetailerStoreDataTests, InitTakesTheRetailerOfThePromotionsData) {
     using Orvalis::Database::Models::Retailer;
     RetailerStore store;
     store.RetailerId = 3;
-    {
-        FakePromotionsData data;
-        for (int id : {2, 3, 3}) {
-            data.retailers.push_back(std::make_shared<Retailer>());
-            data.retailers.back()->Id = id;
-        }
-        PromotionsStartUpData::SetCurrent(&data, &data);
-        store.Init();
-        EXPECT_EQ(store.Retailer.Get(), data.retailers[1].get());  // the first with that id
-        store.RetailerId = 9;
-        store.Init();
-        EXPECT_FALSE(store.Retailer);
-        PromotionsStartUpData::ClearIf(&data);
+    auto* data = MakeObject("PromotionsModule")->AddComponent<FakePromotionsData>();
+    for (int id : {2, 3, 3}) {
+        data->retailers.push_back(std::make_shared<Retailer>());
+        data->retailers.back()->Id = id;
     }
+    store.Init();
+    EXPECT_EQ(store.Retailer.Get(), data->retailers[1].get());  // the first with that id
+    store.RetailerId = 9;
+    store.Init();
+    EXPECT_FALSE(store.Retailer);
 }
