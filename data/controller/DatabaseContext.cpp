@@ -77,8 +77,15 @@ std::string DatabaseContext::BuildGetAddress(const std::string& route, const std
 }
 
 bool DatabaseContext::IsBackendPath(const std::string& path) {
-    return !path.empty() && path.front() == '/' && path.find('@') == std::string::npos &&
-           path.find('\\') == std::string::npos && path.find("://") == std::string::npos;
+    // Appended to the backend's address, a path that starts with one '/' can only name a path
+    // and a query on that host; "//" would start a new host, a backslash is read as '/' by
+    // some, and control characters could end the request line.
+    if (path.empty() || path.front() != '/' || path.starts_with("//")) return false;
+    for (char c : path) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '\\' || u < 0x20 || u == 0x7F) return false;
+    }
+    return true;
 }
 
 std::optional<std::string> DatabaseContext::DownloadFileName(const std::string& name, std::string* reason) {

@@ -114,8 +114,8 @@ public:
     // Stops every pending request and file download; none of them calls back.
     void StopAllRequests() { StopAllRoutines(); }
 
-    // Whether a path from the backend may be appended to CmsUrl: it starts with '/' and holds
-    // no '@', backslash or scheme, so it cannot name another host.
+    // Whether a path from the backend may be appended to CmsUrl: it starts with a single '/'
+    // and holds no backslash or control character, so it cannot name another host.
     static bool IsBackendPath(const std::string& path);
     // The file name DownloadFile writes for `name`, or nothing when it is refused.
     static std::optional<std::string> DownloadFileName(const std::string& name, std::string* reason = nullptr);

@@ -20,6 +20,7 @@
 #include "data/settings/SettingsKeyError.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/device/Application.hpp"
 #include "engine/json/Guid.hpp"
 #include "engine/settings/SettingsStore.hpp"
 
@@ -39,7 +40,7 @@ public:
 
     // Set on the scene.
     std::string userPrefsFileName = Engine::SettingsStore::DEFAULT_FILE_NAME;
-    std::string appVersion = "1.0.0";
+    std::string appVersion = Engine::Application::Version();
 
     // The value under `key`, or `defaultValue` when the file or the key does not exist.
     // Throws SettingsKeyError when the stored value cannot be read as T.

@@ -140,7 +140,11 @@ std::int64_t DateTime::ToUnixSeconds() const {
 }
 
 DateTime DateTime::FromUnixSeconds(std::int64_t seconds, DateTimeKind kind) {
-    DateTime utc(ClampTicks(UNIX_EPOCH_TICKS + seconds * TPS), DateTimeKind::Utc);
+    // Seconds far outside the calendar would overflow the ticks: they clamp to its ends.
+    std::int64_t ticks = 0;
+    if (__builtin_mul_overflow(seconds, TPS, &ticks) || __builtin_add_overflow(ticks, UNIX_EPOCH_TICKS, &ticks))
+        ticks = seconds > 0 ? MAX_TICKS : 0;
+    DateTime utc(ClampTicks(ticks), DateTimeKind::Utc);
     if (kind == DateTimeKind::Local) return utc.ToLocalTime();
     return utc.WithKind(kind);
 }
@@ -179,6 +183,8 @@ DateTime DateTime::AddTicks(std::int64_t ticks) const {
 
 namespace {
 std::int64_t ScaledTicks(double value, std::int64_t scale) {
+    // Not a number has no amount to add (converting it to ticks would be undefined).
+    if (std::isnan(value)) return 0;
     double t = std::round(value * static_cast<double>(scale));
     if (t > 4e18) return static_cast<std::int64_t>(4e18);
     if (t < -4e18) return static_cast<std::int64_t>(-4e18);
@@ -277,6 +283,8 @@ std::string DateTime::ToIsoString() const {
     if (kind_ == DateTimeKind::Local) out += OffsetText(LocalOffsetAtUtc(ToUniversalTime().ticks_), true, true);
     return out;
 }
+
+std::string DateTime::ToRoundTripString() const { return ToString("yyyy-MM-dd'T'HH:mm:ss.fffffffK"); }
 
 std::string DateTime::ToString(std::string_view format) const {
     int year, month, day;

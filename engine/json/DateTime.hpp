@@ -47,6 +47,9 @@ public:
     // ISO 8601 as the backend writes it: fraction digits only as needed, "Z" for UTC, the
     // local offset for local times.
     std::string ToIsoString() const;
+    // ISO 8601 with all seven fraction digits, as stored files keep dates:
+    // "2024-01-02T03:04:05.0000000Z" (UTC), no suffix (unspecified), the offset (local).
+    std::string ToRoundTripString() const;
     // Custom format, invariant culture: yyyy yy MM M dd d HH H hh h mm m ss s f..fffffff
     // F..FFFFFFF tt ddd dddd MMM MMMM K, '...' or "..." literals, \x escapes one character.
     std::string ToString(std::string_view format) const;
@@ -67,7 +70,7 @@ public:
     DateTime Date() const;
     TimeSpan TimeOfDay() const { return TimeSpan(ticks_ % TimeSpan::TICKS_PER_DAY); }
 
-    // Results are clamped to the representable range.
+    // Results are clamped to the representable range; an amount that is not a number adds nothing.
     DateTime AddTicks(std::int64_t ticks) const;
     DateTime Add(TimeSpan span) const { return AddTicks(span.Ticks()); }
     DateTime AddDays(double days) const;

@@ -44,6 +44,11 @@ struct JsonEncodeOptions {
     // Member names written as the JSON text of the key ("\"Id\"", 12, [1,2]): the settings
     // file writes dictionary keys bare. Only the settings store sets it.
     bool rawKeys = false;
+    // Decimals as their exact text (a kept number) rather than the nearest double, and dates in
+    // the seven-digit round-trip form: what the settings file stores. Only the settings store
+    // sets them; a request body is written by a serialiser that knows neither.
+    bool exactDecimals = false;
+    bool roundTripDates = false;
 };
 
 // Where a decode is and what went wrong first.
@@ -181,7 +186,9 @@ struct JsonCodec<Decimal> {
 template <>
 struct JsonCodec<DateTime> {
     static bool Decode(const JsonValue& in, DateTime& out, JsonDecodeContext& ctx);
-    static JsonValue Encode(const DateTime& in, const JsonEncodeOptions&) { return in.ToIsoString(); }
+    static JsonValue Encode(const DateTime& in, const JsonEncodeOptions& options) {
+        return options.roundTripDates ? in.ToRoundTripString() : in.ToIsoString();
+    }
 };
 
 template <>

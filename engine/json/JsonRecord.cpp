@@ -412,7 +412,8 @@ bool JsonCodec<Decimal>::Decode(const JsonValue& in, Decimal& out, JsonDecodeCon
     return ctx.Fail("expected a decimal number, got " + detail::Describe(in));
 }
 
-JsonValue JsonCodec<Decimal>::Encode(const Decimal& in, const JsonEncodeOptions&) {
+JsonValue JsonCodec<Decimal>::Encode(const Decimal& in, const JsonEncodeOptions& options) {
+    if (options.exactDecimals) return detail::MakeRawNumber(in.ToString());
     // Whole values stay integers; others go as the nearest double, whose shortest text is the
     // decimal itself for up to 15 significant digits.
     if (in.Scale() == 0 && in.Mantissa() >= std::numeric_limits<long long>::min() &&

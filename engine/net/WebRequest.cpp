@@ -28,6 +28,11 @@ bool ValidHeader(std::string_view name, std::string_view value) {
     return true;
 }
 
+TransferLimits& Defaults() {
+    static TransferLimits limits;
+    return limits;
+}
+
 const detail::WebTransfer& Empty() {
     static const detail::WebTransfer empty;
     return empty;
@@ -75,7 +80,7 @@ void AbortTransfer(const std::shared_ptr<WebTransfer>& transfer) {
 
 // --- building -------------------------------------------------------------------------------
 
-WebRequest::WebRequest() : transfer_(std::make_shared<detail::WebTransfer>()) {}
+WebRequest::WebRequest() : transfer_(std::make_shared<detail::WebTransfer>()) { transfer_->limits = Defaults(); }
 
 WebRequest::WebRequest(HttpMethod method, std::string url) : WebRequest() {
     transfer_->method = method;
@@ -167,6 +172,16 @@ void WebRequest::SetTimeout(double seconds) {
 }
 
 double WebRequest::Timeout() const { return transfer_ ? transfer_->timeout : 0; }
+
+void WebRequest::SetLimits(const TransferLimits& limits) {
+    if (transfer_ && !transfer_->started) transfer_->limits = limits;
+}
+
+const TransferLimits& WebRequest::Limits() const { return transfer_ ? transfer_->limits : Defaults(); }
+
+void WebRequest::SetDefaultLimits(const TransferLimits& limits) { Defaults() = limits; }
+
+const TransferLimits& WebRequest::DefaultLimits() { return Defaults(); }
 
 void WebRequest::SetDownloadTexture(bool downloadTexture) {
     if (transfer_ && !transfer_->started) transfer_->downloadTexture = downloadTexture;

@@ -10,6 +10,11 @@
 // A request still in flight is aborted when the WebRequest is destroyed, and when the routine
 // awaiting it is stopped (the awaiter lives in the routine's frame). TLS peer and host
 // verification are always on; a certificate check can only add a refusal on top.
+//
+// Redirects: a GET follows up to 32 of them while they stay on the same scheme, host and port;
+// one to anywhere else, and any redirect of another method (it would send the body again),
+// ends the request as a ConnectionError "Redirect refused", so our headers and bodies only
+// ever reach the address they were made for.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -50,6 +55,21 @@ namespace detail {
 struct WebTransfer;
 }
 
+// Limits every request carries unless told otherwise. Times run on the player's real-time
+// clock (virtual under the test driver); a request that breaks one ends in its failure path
+// as a ConnectionError.
+struct TransferLimits {
+    // Seconds to reach the server (resolve, connect, TLS handshake): "Cannot connect to
+    // destination host".
+    double connectTimeout = 15;
+    // A transfer that moves fewer than `lowSpeedBytes` bytes a second, averaged over
+    // `lowSpeedTime` seconds, is stalled: "Request timeout". 0 seconds turns the check off.
+    double lowSpeedTime = 30;
+    long lowSpeedBytes = 1;
+    // The largest answer body taken in; a bigger one ends as "Answer too large".
+    std::size_t maxBodyBytes = 64u * 1024 * 1024;
+};
+
 class WebRequest {
 public:
     using CertificateCheck = std::function<bool(const CertInfo&)>;
@@ -85,6 +105,11 @@ public:
     // (the default). A request that runs out ends as a ConnectionError "Request timeout".
     void SetTimeout(double seconds);
     double Timeout() const;
+    // This request's limits; a new request starts from DefaultLimits().
+    void SetLimits(const TransferLimits& limits);
+    const TransferLimits& Limits() const;
+    static void SetDefaultLimits(const TransferLimits& limits);
+    static const TransferLimits& DefaultLimits();
     void SetDownloadTexture(bool downloadTexture);
     bool DownloadsTexture() const;
     // An extra test of the server's certificate; returning false refuses the connection.

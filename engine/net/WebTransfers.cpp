@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -65,6 +67,15 @@ std::string NameLine(X509_NAME* name) {
     return out;
 }
 
+// A header beyond what the transport takes in. This libcurl reports it as running out of
+// memory (it refuses to grow its header buffer); later ones have a code of their own.
+bool IsOversizedHeader(CURLcode code, const detail::WebTransfer& t) {
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (code == CURLE_TOO_LARGE) return true;
+#endif
+    return code == CURLE_OUT_OF_MEMORY && t.bytes.empty();
+}
+
 const char* TransportErrorText(CURLcode code) {
     switch (code) {
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -114,11 +125,58 @@ const char* ReasonPhrase(long code) {
     }
 }
 
+std::string FormatSeconds(double seconds) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(seconds);
+}
+
+// Bytes moved either way so far (headers included), for the stall check.
+curl_off_t Moved(detail::WebTransfer& t) {
+    curl_off_t up = 0, down = 0;
+    long headers = 0;
+    if (t.easy) {
+        curl_easy_getinfo(t.easy, CURLINFO_SIZE_UPLOAD_T, &up);
+        curl_easy_getinfo(t.easy, CURLINFO_SIZE_DOWNLOAD_T, &down);
+        curl_easy_getinfo(t.easy, CURLINFO_HEADER_SIZE, &headers);
+    }
+    return up + down + headers + t.redirectBytes;
+}
+
+// Scheme, host and port of an address (the port filled in from the scheme); empty when it
+// does not parse.
+std::string Origin(const std::string& url) {
+    std::string origin;
+    CURLU* parsed = curl_url();
+    if (!parsed) return origin;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            origin = Lower(scheme) + "://" + Lower(host) + ":" + port;
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    return origin;
+}
+
 // --- libcurl callbacks ----------------------------------------------------------------------
+
+std::string TooLarge(std::size_t limit) {
+    return "Answer too large (more than " + std::to_string(limit) + " bytes)";
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<detail::WebTransfer*>(user);
     const size_t total = size * count;
+    if (total > transfer->limits.maxBodyBytes - std::min(transfer->limits.maxBodyBytes, transfer->bytes.size())) {
+        // Returning short of `total` makes the transfer end with a write error.
+        transfer->refusal = TooLarge(transfer->limits.maxBodyBytes);
+        return 0;
+    }
     transfer->bytes.insert(transfer->bytes.end(), data, data + total);
     return total;
 }
@@ -137,6 +195,15 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
     if (colon == std::string_view::npos) return total;
     std::string name = Lower(Trim(line.substr(0, colon)));
     std::string value = Trim(line.substr(colon + 1));
+    if (name == "content-length") {
+        // An announced body past the limit is refused before any of it arrives.
+        unsigned long long length = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+        if (ec == std::errc() && end == value.data() + value.size() && length > transfer->limits.maxBodyBytes) {
+            transfer->refusal = TooLarge(transfer->limits.maxBodyBytes);
+            return 0;
+        }
+    }
     auto [it, inserted] = transfer->responseHeaders.emplace(name, value);
     if (!inserted) it->second += ", " + value;
     return total;
@@ -250,6 +317,7 @@ bool WebTransfers::BelongsTo(const Player* player) const { return player_ == pla
 void WebTransfers::Start(const std::shared_ptr<detail::WebTransfer>& transfer) {
     transfer->started = true;
     transfer->startTime = player_->RealtimeSinceStartup();
+    transfer->windowStart = transfer->startTime;
     if (!transfer->setupError.empty()) {
         transfer->result = WebRequestResult::ConnectionError;
         transfer->error = transfer->setupError;
@@ -277,9 +345,10 @@ bool WebTransfers::Configure(detail::WebTransfer& t) {
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // Only web addresses: an address from an answer must never read a local file.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    // Redirects are followed here, one by one, so that each can be judged (FollowRedirect).
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    if (t.limits.connectTimeout > 0)
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(t.limits.connectTimeout * 1000)));
     // The machine's own addresses are never reached through a proxy.
     static const std::string noProxy = [] {
         const char* env = std::getenv("no_proxy");
@@ -363,9 +432,22 @@ void WebTransfers::Pump() {
     if (active_.empty()) return;
     const double now = player_->RealtimeSinceStartup();
     auto snapshot = active_;
-    for (auto& transfer : snapshot)
-        if (transfer->timeout > 0 && now - transfer->startTime >= transfer->timeout)
+    for (auto& transfer : snapshot) {
+        if (transfer->timeout > 0 && now - transfer->startTime >= transfer->timeout) {
             Cancel(*transfer, "Request timeout");
+            continue;
+        }
+        const TransferLimits& limits = transfer->limits;
+        if (limits.lowSpeedTime <= 0 || now - transfer->windowStart < limits.lowSpeedTime) continue;
+        curl_off_t moved = Moved(*transfer);
+        if (static_cast<double>(moved - transfer->windowBytes) < static_cast<double>(limits.lowSpeedBytes) * limits.lowSpeedTime) {
+            Cancel(*transfer, "Request timeout (less than " + std::to_string(limits.lowSpeedBytes) + " bytes a second for " +
+                                  FormatSeconds(limits.lowSpeedTime) + " s)");
+            continue;
+        }
+        transfer->windowStart = now;
+        transfer->windowBytes = moved;
+    }
     if (active_.empty()) return;
 
     using Clock = std::chrono::steady_clock;
@@ -380,6 +462,41 @@ void WebTransfers::Pump() {
         curl_multi_perform(multi_, &running);
         Collect();
     }
+}
+
+bool WebTransfers::FollowRedirect(detail::WebTransfer& t) {
+    if (t.responseCode < 300 || t.responseCode > 399) return false;
+    char* location = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
+    std::string target = location;
+    // A redirect sends the request again: a body (a token, the user's data) is sent once, to
+    // the address it was made for, and our headers never go to another host.
+    if (t.method != HttpMethod::Get) {
+        t.refusal = std::string("Redirect refused (a ") + MethodName(t.method) + " request is not sent again)";
+        return false;
+    }
+    if (Origin(target).empty() || Origin(target) != Origin(t.url)) {
+        t.refusal = "Redirect refused (to another scheme, host or port: " + Origin(target) + ")";
+        return false;
+    }
+    if (++t.redirects > MAX_REDIRECTS) {
+        t.refusal = "Redirect limit exceeded";
+        return false;
+    }
+    curl_off_t moved = Moved(t);
+    curl_multi_remove_handle(multi_, t.easy);
+    t.redirectBytes = moved;
+    t.url = std::move(target);
+    t.bytes.clear();
+    t.responseHeaders.clear();
+    t.statusLine.clear();
+    t.errorBuffer[0] = 0;
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    if (curl_multi_add_handle(multi_, t.easy) != CURLM_OK) {
+        t.refusal = "Unable to follow the redirect";
+        return false;
+    }
+    return true;
 }
 
 void WebTransfers::Collect() {
@@ -398,9 +515,17 @@ void WebTransfers::Finish(detail::WebTransfer& t, CURLcode code) {
     if (it == active_.end()) return;
     std::shared_ptr<detail::WebTransfer> hold = *it;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.responseCode);
+    if (code == CURLE_OK && t.refusal.empty() && FollowRedirect(t)) return;
     Detach(t);
 
-    if (code != CURLE_OK) {
+    if (!t.refusal.empty()) {
+        t.result = WebRequestResult::ConnectionError;
+        t.error = t.refusal;
+        t.bytes.clear();
+    } else if (code != CURLE_OK && IsOversizedHeader(code, t)) {
+        t.result = WebRequestResult::ConnectionError;
+        t.error = "Answer too large (an oversized header)";
+    } else if (code != CURLE_OK) {
         t.result = WebRequestResult::ConnectionError;
         std::string detail = t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(code);
         if (t.certificateRefused) detail = "the certificate check refused the server's certificate";

@@ -27,6 +27,7 @@ struct WebTransfer {
     std::vector<unsigned char> body;
     bool hasBody = false;
     double timeout = 0;
+    TransferLimits limits;
     bool downloadTexture = false;
     WebRequest::CertificateCheck certificateCheck;
     std::string setupError;  // a request that cannot be sent as built
@@ -41,6 +42,12 @@ struct WebTransfer {
     double startTime = 0;
     std::string host;
     bool certificateRefused = false;
+    // Stall check: bytes moved when the current window began, and when that was.
+    curl_off_t windowBytes = 0;
+    double windowStart = 0;
+    int redirects = 0;
+    curl_off_t redirectBytes = 0;  // moved before the last redirect (the handle counts anew)
+    std::string refusal;  // why the transfer was stopped from our side (a limit, a redirect)
 
     // Answer.
     WebRequestResult result = WebRequestResult::InProgress;
@@ -82,6 +89,8 @@ public:
 
 private:
     void Collect();
+    // Whether the answer is a redirect the request may follow; `refusal` says why not.
+    bool FollowRedirect(detail::WebTransfer& transfer);
     void Finish(detail::WebTransfer& transfer, CURLcode code);
     void Detach(detail::WebTransfer& transfer);
     bool Configure(detail::WebTransfer& transfer);

@@ -39,9 +39,19 @@ std::filesystem::path SettingsStore::FilePath() const {
 
 void SettingsStore::Invalidate() {
     loaded_ = false;
-    entries_.clear();
+    ClearEntries();
     fileError_.clear();
     dirty_ = false;
+}
+
+void SettingsStore::ClearEntries() {
+    entries_.clear();
+    index_.clear();
+}
+
+void SettingsStore::AddEntry(Entry entry) {
+    index_[entry.key] = entries_.size();
+    entries_.push_back(std::move(entry));
 }
 
 SettingsStore::Stamp SettingsStore::StampOf(const std::filesystem::path& path) const {
@@ -59,7 +69,7 @@ void SettingsStore::Refresh() {
     if (loaded_ && batchDepth_ > 0 && path == loadedPath_) return;
     Stamp stamp = StampOf(path);
     if (loaded_ && path == loadedPath_ && stamp == loadedStamp_) return;
-    entries_.clear();
+    ClearEntries();
     fileError_.clear();
     dirty_ = false;
     loadedPath_ = path;
@@ -76,13 +86,13 @@ void SettingsStore::Refresh() {
         fileError_ = "the settings file " + path.string() + " is damaged: " + members.Error();
         return;
     }
-    for (auto& m : *members) entries_.push_back(Entry{std::move(m.key), std::move(m.valueText), std::nullopt, {}});
+    entries_.reserve(members->size());
+    for (auto& m : *members) AddEntry(Entry{std::move(m.key), std::move(m.valueText), std::nullopt, {}});
 }
 
 SettingsStore::Entry* SettingsStore::FindEntry(const std::string& key) {
-    for (auto& e : entries_)
-        if (e.key == key) return &e;
-    return nullptr;
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &entries_[it->second];
 }
 
 SettingsStore::Lookup SettingsStore::Find(const std::string& key, const JsonValue*& value, std::string& error) {
@@ -120,7 +130,7 @@ std::optional<std::string> SettingsStore::Put(const std::string& key, const std:
         Log::Warning("Settings file could not be read (" + fileError_ + "); kept as " + aside.string() +
                      " and started anew");
         fileError_.clear();
-        entries_.clear();
+        ClearEntries();
         loadedStamp_ = Stamp{};
     }
     std::string text = "{\n\t\t\"__type\" : " + detail::QuoteJson(typeName) + ",\n\t\t\"value\" : " +
@@ -130,7 +140,7 @@ std::optional<std::string> SettingsStore::Put(const std::string& key, const std:
         entry->value.reset();
         entry->parseError.clear();
     } else {
-        entries_.push_back(Entry{key, std::move(text), std::nullopt, {}});
+        AddEntry(Entry{key, std::move(text), std::nullopt, {}});
     }
     dirty_ = true;
     return batchDepth_ > 0 ? std::nullopt : Commit();
@@ -182,7 +192,11 @@ std::vector<std::string> SettingsStore::Keys() {
 std::optional<std::string> SettingsStore::DeleteKey(const std::string& key) {
     Refresh();
     if (!fileError_.empty()) return fileError_;
-    if (std::erase_if(entries_, [&](const Entry& e) { return e.key == key; }) > 0) dirty_ = true;
+    if (std::erase_if(entries_, [&](const Entry& e) { return e.key == key; }) > 0) {
+        dirty_ = true;
+        index_.clear();
+        for (std::size_t i = 0; i < entries_.size(); ++i) index_[entries_[i].key] = i;
+    }
     return batchDepth_ > 0 ? std::nullopt : Commit();
 }
 

@@ -5,7 +5,7 @@
 // Layout: one JSON object, tab-indented, one member per key, each {"__type", "value"}:
 //   {
 //   	"favorites" : {
-//   		"__type" : "System.Collections.Generic.List`1[[System.String, mscorlib]],Orvalis",
+//   		"__type" : "System.Collections.Generic.List`1[[System.String, mscorlib]],mscorlib",
 //   		"value" : [
 //   			"a1b2"
 //   		]
@@ -14,13 +14,15 @@
 // Inside "value": lists are arrays; dictionaries are brace blocks whose keys are written like
 // values (numbers bare, texts quoted, a 2D vector as the bracketed pair [x,y]); records are
 // brace blocks of their declared fields (JsonFields) by name in declaration order, nulls
-// written; enums are numbers; floats the shortest text that reads back as the same float.
+// written; enums are numbers; floats the shortest text that reads back as the same float;
+// decimals their exact digits; dates the seven-digit round-trip form ("2024-01-02T03:04:05.0000000Z").
 // "__type" follows SettingsTypeName; the reader ignores it and reads the type it is asked for.
 //
 // Every write goes through AtomicFile (temporary file, flush, rename), so the file on disk is
 // always the old one or the new one. Keys not touched by a write keep their text as it was.
 // A value that cannot be read as the asked type is an error for that key alone. A file that
-// cannot be read at all is an error for every read; the next write moves it aside as
+// cannot be read at all (also one whose member keys are not text that can be written back as
+// read: invalid UTF-8, a lone surrogate escape) is an error for every read; the next write moves it aside as
 // "<name>.bad-<n>" (kept, never read again) and starts a new file.
 // Between BeginBatch and EndBatch writes collect in memory and EndBatch writes the file once.
 #include <cstdint>
@@ -28,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/json/JsonRecord.hpp"
@@ -86,6 +89,8 @@ public:
         JsonEncodeOptions options;
         options.writeNulls = true;
         options.rawKeys = true;
+        options.exactDecimals = true;
+        options.roundTripDates = true;
         return Put(key, SettingsTypeName<T>::Name(), JsonCodec<T>::Encode(value, options));
     }
 
@@ -146,6 +151,8 @@ private:
     std::string Serialize() const;
     std::optional<std::string> Commit();
     Entry* FindEntry(const std::string& key);
+    void AddEntry(Entry entry);
+    void ClearEntries();
 
     std::string fileName_;
     std::filesystem::path folder_;
@@ -153,6 +160,7 @@ private:
     Stamp loadedStamp_;
     bool loaded_ = false;
     std::vector<Entry> entries_;
+    std::unordered_map<std::string, std::size_t> index_;  // key -> position in entries_
     std::string fileError_;  // why the file could not be read
     int batchDepth_ = 0;
     bool dirty_ = false;

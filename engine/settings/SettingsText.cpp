@@ -1,12 +1,64 @@
 #include "engine/settings/SettingsText.hpp"
 
 #include <charconv>
+#include <unordered_map>
 
 namespace Engine {
 
 namespace {
 
 constexpr int MAX_DEPTH = 256;
+// Objects up to this many members find a repeated key by looking; larger ones keep an index,
+// so a file of many members reads in time proportional to its length.
+constexpr std::size_t INDEX_FROM_MEMBERS = 16;
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool ValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned code = 0, min = 0;
+        if ((c & 0xE0) == 0xC0) length = 2, code = c & 0x1F, min = 0x80;
+        else if ((c & 0xF0) == 0xE0) length = 3, code = c & 0x0F, min = 0x800;
+        else if ((c & 0xF8) == 0xF0) length = 4, code = c & 0x07, min = 0x10000;
+        else return false;
+        if (i + static_cast<std::size_t>(length) > text.size()) return false;
+        for (int k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+// Finds repeated member keys: by looking while there are few, through an index past that.
+class KeyIndex {
+public:
+    template <class Members, class KeyOf>
+    std::size_t Find(const Members& members, const std::string& key, KeyOf keyOf) {
+        if (members.size() < INDEX_FROM_MEMBERS) {
+            for (std::size_t i = 0; i < members.size(); ++i)
+                if (keyOf(members[i]) == key) return i;
+            return NONE;
+        }
+        for (; indexed_ < members.size(); ++indexed_) index_.emplace(keyOf(members[indexed_]), indexed_);
+        auto it = index_.find(key);
+        return it == index_.end() ? NONE : it->second;
+    }
+    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+private:
+    std::unordered_map<std::string, std::size_t> index_;
+    std::size_t indexed_ = 0;
+};
 
 class Reader {
 public:
@@ -74,10 +126,20 @@ public:
         return Fail("unexpected character '" + std::string(1, c) + "'");
     }
 
-    // A member key: a quoted key is its text; any other value its text as written.
+    // A member key: a quoted key is its text; any other value its text as written. A key must
+    // be text that can be written back as it was read: two keys that differ only in a lone
+    // surrogate or a broken byte would be written as the same replacement character and merge.
     bool Key(std::string& key, int depth) {
         SkipSpace();
-        if (Peek('"')) return String(key);
+        if (Peek('"')) {
+            std::size_t start = pos_;
+            if (!String(key, true)) return false;
+            if (!ValidUtf8(key)) {
+                pos_ = start;
+                return Fail("a member key that is not valid UTF-8");
+            }
+            return true;
+        }
         std::size_t start = pos_;
         JsonValue ignored;
         if (!Value(ignored, depth + 1)) return false;
@@ -89,6 +151,7 @@ public:
         ++pos_;  // '{'
         out = JsonValue::object();
         if (Peek('}')) return ++pos_, true;
+        KeyIndex index;
         for (;;) {
             std::string key;
             if (!Key(key, depth)) return false;
@@ -96,10 +159,9 @@ public:
             JsonValue value;
             if (!Value(value, depth + 1)) return false;
             auto& members = static_cast<JsonValue::object_t::Container&>(out.get_ref<JsonValue::object_t&>());
-            bool replaced = false;
-            for (auto& m : members)
-                if (m.first == key) m.second = std::move(value), replaced = true;
-            if (!replaced) members.emplace_back(std::move(key), std::move(value));
+            std::size_t found = index.Find(members, key, [](const auto& m) -> const std::string& { return m.first; });
+            if (found != KeyIndex::NONE) members[found].second = std::move(value);
+            else members.emplace_back(std::move(key), std::move(value));
             if (Peek(',')) {
                 ++pos_;
                 if (Peek('}')) return ++pos_, true;
@@ -126,7 +188,8 @@ public:
         }
     }
 
-    bool String(std::string& out) {
+    // `key`: a lone surrogate escape is an error rather than a character that cannot be written.
+    bool String(std::string& out, bool key = false) {
         ++pos_;  // '"'
         out.clear();
         while (pos_ < text_.size()) {
@@ -155,6 +218,8 @@ public:
                         unsigned low = 0;
                         if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return Fail("bad surrogate pair");
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    } else if (key && code >= 0xD800 && code <= 0xDFFF) {
+                        return Fail("a lone surrogate in a member key");
                     }
                     AppendUtf8(out, code);
                     break;
@@ -294,6 +359,7 @@ JsonResult<std::vector<SettingsText::Member>> SettingsText::SplitTopLevel(std::s
     using Result = JsonResult<std::vector<Member>>;
     Reader reader(text);
     std::vector<Member> members;
+    KeyIndex index;
     if (!reader.Expect('{')) return Result::Failure(reader.Error());
     if (reader.Peek('}')) {
         reader.Expect('}');
@@ -306,10 +372,9 @@ JsonResult<std::vector<SettingsText::Member>> SettingsText::SplitTopLevel(std::s
             JsonValue value;
             if (!reader.Value(value, 1)) return Result::Failure(reader.Error());
             std::string valueText(reader.Slice(start, reader.Position()));
-            bool replaced = false;
-            for (auto& m : members)
-                if (m.key == key) m.valueText = valueText, replaced = true;
-            if (!replaced) members.push_back({std::move(key), std::move(valueText)});
+            std::size_t found = index.Find(members, key, [](const Member& m) -> const std::string& { return m.key; });
+            if (found != KeyIndex::NONE) members[found].valueText = std::move(valueText);
+            else members.push_back({std::move(key), std::move(valueText)});
             if (reader.Peek(',')) {
                 reader.Expect(',');
                 if (reader.Peek('}')) {

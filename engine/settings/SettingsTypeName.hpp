@@ -2,10 +2,13 @@
 // The "__type" text written beside each settings value. Readers never rely on it; it tells a
 // person (and the account's copy) what a value is.
 //   built-in scalars: their short names ("bool", "int", "float", "double", "long", "string", ...)
-//   every other type: its full name, "," and the assembly name "Orvalis"; the app's types are
-//   named after their C++ namespaces ("Orvalis::User::FontSizeGroup" -> "_Orvalis.User.FontSizeGroup")
-//   generic arguments: "[[" full name ", " assembly "]]" with "mscorlib" for scalars, e.g.
-//   "System.Collections.Generic.List`1[[System.Int32, mscorlib]],Orvalis"
+//   every other type: its full name, "," and the name of the assembly that declares it: "Orvalis"
+//   for the app's own types, named after their C++ namespaces ("Orvalis::User::FontSizeGroup" ->
+//   "_Orvalis.User.FontSizeGroup"), "mscorlib" for the system's lists, dictionaries and nullables
+//   generic arguments: "[[" full name ", " declaring assembly "]]", e.g.
+//   "System.Collections.Generic.List`1[[_Orvalis.User.Tag, Orvalis]],mscorlib"
+// Files written before the collections named their own assembly end those names with ",Orvalis";
+// since readers go by the asked type, both forms load alike.
 #include <list>
 #include <map>
 #include <optional>
@@ -23,6 +26,8 @@
 namespace Engine {
 
 inline constexpr const char* SETTINGS_ASSEMBLY = "Orvalis";
+// Declares the scalars and the generic collections.
+inline constexpr const char* SETTINGS_SYSTEM_ASSEMBLY = "mscorlib";
 
 namespace detail {
 // The C++ type's name with namespaces as dots and the app's root namespace as "_Orvalis".
@@ -72,17 +77,21 @@ struct SettingsTypeName {
         else return detail::DotNameOf(typeid(T));
     }
     // A generic argument: "Full, assembly".
-    static std::string Qualified() { return Full() + ", " + (Short().empty() ? SETTINGS_ASSEMBLY : "mscorlib"); }
+    static std::string Qualified() { return Full() + ", " + Assembly(); }
+    static std::string Assembly() {
+        if constexpr (std::is_same_v<T, DateTime> || std::is_same_v<T, Guid>) return SETTINGS_SYSTEM_ASSEMBLY;
+        else return Short().empty() ? SETTINGS_ASSEMBLY : SETTINGS_SYSTEM_ASSEMBLY;
+    }
     // What "__type" says.
-    static std::string Name() { return Short().empty() ? Full() + "," + SETTINGS_ASSEMBLY : Short(); }
+    static std::string Name() { return Short().empty() ? Full() + "," + Assembly() : Short(); }
 };
 
 template <class T, class A>
 struct SettingsTypeName<std::vector<T, A>> {
     static std::string Short() { return ""; }
     static std::string Full() { return "System.Collections.Generic.List`1[[" + SettingsTypeName<T>::Qualified() + "]]"; }
-    static std::string Qualified() { return Full() + ", " + SETTINGS_ASSEMBLY; }
-    static std::string Name() { return Full() + "," + SETTINGS_ASSEMBLY; }
+    static std::string Qualified() { return Full() + ", " + SETTINGS_SYSTEM_ASSEMBLY; }
+    static std::string Name() { return Full() + "," + SETTINGS_SYSTEM_ASSEMBLY; }
 };
 template <class T, class A>
 struct SettingsTypeName<std::list<T, A>> : SettingsTypeName<std::vector<T>> {};
@@ -94,8 +103,8 @@ struct SettingsDictionaryName {
         return "System.Collections.Generic.Dictionary`2[[" + SettingsTypeName<K>::Qualified() + "],[" +
                SettingsTypeName<V>::Qualified() + "]]";
     }
-    static std::string Qualified() { return Full() + ", " + SETTINGS_ASSEMBLY; }
-    static std::string Name() { return Full() + "," + SETTINGS_ASSEMBLY; }
+    static std::string Qualified() { return Full() + ", " + SETTINGS_SYSTEM_ASSEMBLY; }
+    static std::string Name() { return Full() + "," + SETTINGS_SYSTEM_ASSEMBLY; }
 };
 template <class K, class V, class C, class A>
 struct SettingsTypeName<std::map<K, V, C, A>> : SettingsDictionaryName<K, V> {};
@@ -106,8 +115,8 @@ template <class T>
 struct SettingsTypeName<std::optional<T>> {
     static std::string Short() { return ""; }
     static std::string Full() { return "System.Nullable`1[[" + SettingsTypeName<T>::Qualified() + "]]"; }
-    static std::string Qualified() { return Full() + ", " + SETTINGS_ASSEMBLY; }
-    static std::string Name() { return Full() + "," + SETTINGS_ASSEMBLY; }
+    static std::string Qualified() { return Full() + ", " + SETTINGS_SYSTEM_ASSEMBLY; }
+    static std::string Name() { return Full() + "," + SETTINGS_SYSTEM_ASSEMBLY; }
 };
 
 }  // namespace Engine

@@ -424,9 +424,12 @@ TEST_F(DatabaseContextTests, PictureTasksOutliveStoppedRoutines) {
 TEST_F(DatabaseContextTests, ForeignPathsAreTreatedAsMissing) {
     ServePng("/images/a.png");
     DatabaseContext* context = MakeClient();
+    // What could change the host or leave the path: no leading '/', a scheme, "//", a
+    // backslash (read as '/' by some), control characters.
     const char* foreign[] = {
-        "@evil.example/a.png",         "images/a.png",    ".evil.example/a.png", ":8081/images/a.png",
-        "/images\\..\\a.png",          "http://evil/a.png", "/x?u=https://evil/a.png", "/@evil.example/a.png",
+        "@evil.example/a.png", "images/a.png",       ".evil.example/a.png", ":8081/images/a.png",
+        "/images\\..\\a.png",  "http://evil/a.png",  "//evil.example/a.png", "/a.png\r\nX-Injected: 1",
+        "/a\tb.png",            "/a\x7f.png",          "/a\x01.png",
     };
     for (const char* path : foreign) {
         log.Clear();
@@ -445,8 +448,40 @@ TEST_F(DatabaseContextTests, ForeignPathsAreTreatedAsMissing) {
         EXPECT_EQ(log.Count(std::string("--> File download error (") + path + "): "), 1) << path;
     }
     EXPECT_EQ(server.RequestCount(), 0);
-    EXPECT_TRUE(DatabaseContext::IsBackendPath("/images/a.png"));
-    EXPECT_TRUE(DatabaseContext::IsBackendPath("/images/a.png?v=2"));
+}
+
+TEST_F(DatabaseContextTests, BackendPathsMayHoldAtSignsAndAddressesInTheQuery) {
+    // After the leading '/', an '@' or an address is part of the path or the query and the
+    // request stays on the backend host.
+    struct Case {
+        const char* path;
+        const char* served;  // the path as the server sees it
+        const char* query;
+    };
+    const Case cases[] = {
+        {"/img/logo@2x.png", "/img/logo@2x.png", ""},
+        {"/x?u=https://cdn/a.png", "/x", "u=https://cdn/a.png"},
+        {"/@evil.example/a.png", "/@evil.example/a.png", ""},
+        {"/images/a.png?v=2", "/images/a.png", "v=2"},
+    };
+    DatabaseContext* context = MakeClient();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.ClearRequests();
+        ServePng(c.served);
+        EXPECT_TRUE(DatabaseContext::IsBackendPath(c.path));
+        bool done = false, gotPicture = false;
+        auto task = context->DownloadImage(c.path, DatabaseContext::TextureCallback([&](auto t) {
+            done = true;
+            gotPicture = t != nullptr;
+        }));
+        ASSERT_TRUE(Pump([&] { return done && task.IsCompleted(); }));
+        EXPECT_TRUE(gotPicture);
+        EXPECT_TRUE(task.Result());
+        ASSERT_EQ(server.RequestCount(), 1);
+        EXPECT_EQ(server.LastRequest()->path, c.served);
+        EXPECT_EQ(server.LastRequest()->query, c.query);
+    }
 }
 
 TEST_F(DatabaseContextTests, DownloadFileWritesIntoDataFolderUnderLastComponent) {

@@ -27,8 +27,8 @@ const char* kEveryKey = R"({
 	"Version" : {"__type" : "string", "value" : "1.9.0"},
 	"favorites" : {"__type" : "System.Collections.Generic.List`1[[System.String, mscorlib]],Orvalis", "value" : ["p-7", "p-2"]},
 	"runningTagCollections" : {"__type" : "x", "value" : {
-		"a1" : {"id" : "a1", "name" : "Vikend", "dateTimeUTC" : "2024-03-01T08:30:00Z", "tags" : [{"text" : "Kava", "quantity" : 2}, {"text" : null, "quantity" : 0}]},
-		"default" : {"id" : "default", "name" : "Kupovna lista", "dateTimeUTC" : "2023-12-24T18:00:00Z", "tags" : []}
+		"a1" : {"id" : "a1", "name" : "Vikend", "dateTimeUTC" : "2024-03-01T08:30:00.0000000Z", "tags" : [{"text" : "Kava", "quantity" : 2}, {"text" : null, "quantity" : 0}]},
+		"default" : {"id" : "default", "name" : "Kupovna lista", "dateTimeUTC" : "2023-12-24T18:00:00.0000000Z", "tags" : []}
 	}},
 	"activeRunningTagCollectionId" : {"__type" : "string", "value" : "a1"},
 	"DaySearchFilters" : {"__type" : "x", "value" : {3 : {"Id" : 3, "Show" : false}, 0 : {"Id" : 0, "Show" : true}}},
@@ -176,10 +176,10 @@ TEST_F(SettingsFileTests, ValuesCarryTheirTypeNames) {
     EXPECT_EQ(typeOf("ES3KEY_MONTHLY_LIMIT"), "float");
     EXPECT_EQ(typeOf("Offers_RadiusFilter"), "bool");
     EXPECT_EQ(typeOf("FontSizeGroup"), "_Orvalis.User.FontSizeGroup,Orvalis");
-    EXPECT_EQ(typeOf("favorites"), "System.Collections.Generic.List`1[[System.String, mscorlib]],Orvalis");
+    EXPECT_EQ(typeOf("favorites"), "System.Collections.Generic.List`1[[System.String, mscorlib]],mscorlib");
     EXPECT_EQ(typeOf("DaySearchFilters"),
               "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib],[_Orvalis.UI.Views.Promotions.SearchFilter, "
-              "Orvalis]],Orvalis");
+              "Orvalis]],mscorlib");
 }
 
 TEST_F(SettingsFileTests, AWrongTypeForOneKeyLeavesThatKeyAndTheOnesAfterItAsTheyWere) {

@@ -71,7 +71,8 @@ TEST_F(UserSettingsControllerTest, PauseAndQuitRunTheSavePass) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first.Save", "second.Save"}));
     EXPECT_TRUE(log.Contains("A: SaveSettings"));
     EXPECT_EQ(UserSettingsController::Load("second", 0), 1);
-    EXPECT_EQ(UserSettingsController::Load<std::string>("Version", ""), "1.0.0");
+    EXPECT_EQ(UserSettingsController::Load<std::string>("Version", ""), Engine::Application::Version())
+        << "the version the build names";
 }
 
 TEST_F(UserSettingsControllerTest, TypedLoadOfAnotherTypeThrowsForThatKeyOnly) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <set>
 
 #include "engine/json/DateTime.hpp"
@@ -169,6 +170,50 @@ TEST(DateTime, IsoTextRoundTripsWithKinds) {
     EXPECT_EQ(utc.ToLocalTime(), DateTime(2024, 7, 1, 8, 0, 0));
     EXPECT_EQ(utc.ToLocalTime().ToUniversalTime(), utc);
     EXPECT_EQ(DateTime(1970, 1, 2, 0, 0, 0, 0, DateTimeKind::Utc).ToUnixSeconds(), 86400);
+}
+
+TEST(DateTime, AmountsOutsideTheCalendarAreChecked) {
+    const DateTime d(2024, 1, 2, 3, 4, 5);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(d.AddDays(nan), d) << "not a number adds nothing";
+    EXPECT_EQ(d.AddHours(nan), d);
+    EXPECT_EQ(d.AddMinutes(nan), d);
+    EXPECT_EQ(d.AddSeconds(nan), d);
+    EXPECT_EQ(d.AddMilliseconds(nan), d);
+    EXPECT_EQ(d.AddDays(inf), DateTime::MaxValue());
+    EXPECT_EQ(d.AddDays(-inf), DateTime::MinValue());
+    EXPECT_EQ(d.AddDays(1e300), DateTime::MaxValue());
+
+    struct Case {
+        std::int64_t seconds;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {0, DateTime(1970, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc)},
+        {86400, DateTime(1970, 1, 2, 0, 0, 0, 0, DateTimeKind::Utc)},
+        {253402300799LL, DateTime(9999, 12, 31, 23, 59, 59, 0, DateTimeKind::Utc)},
+        {253402300800LL, DateTime::MaxValue()},
+        {std::numeric_limits<std::int64_t>::max(), DateTime::MaxValue()},
+        {std::numeric_limits<std::int64_t>::max() / 10'000'000 + 1, DateTime::MaxValue()},
+        {-62135596800LL, DateTime::MinValue()},
+        {std::numeric_limits<std::int64_t>::min(), DateTime::MinValue()},
+        {std::numeric_limits<std::int64_t>::min() / 10'000'000 - 1, DateTime::MinValue()},
+    };
+    for (const Case& c : cases) {
+        DateTime made = DateTime::FromUnixSeconds(c.seconds);
+        EXPECT_EQ(made, c.expected) << c.seconds;
+        EXPECT_EQ(made.Kind(), DateTimeKind::Utc);
+    }
+}
+
+TEST(DateTime, RoundTripTextHasSevenFractionDigits) {
+    EXPECT_EQ(DateTime(2024, 1, 2, 3, 4, 5, 0, DateTimeKind::Utc).ToRoundTripString(), "2024-01-02T03:04:05.0000000Z");
+    EXPECT_EQ(DateTime::TryCreate(2024, 1, 2, 3, 4, 5, 1234567)->ToRoundTripString(), "2024-01-02T03:04:05.1234567");
+    auto read = DateTime::ParseIso("2024-01-02T03:04:05.0000000Z");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->ToRoundTripString(), "2024-01-02T03:04:05.0000000Z");
+    EXPECT_EQ(read->ToIsoString(), "2024-01-02T03:04:05Z") << "the backend's form stays short";
 }
 
 TEST(Guid, TextFormsAndRandomness) {

@@ -314,9 +314,13 @@ TEST_F(WebRequestTest, TimeOutFiresOnlyWhenSet) {
     EXPECT_GE(took, 0.25);
     EXPECT_LT(took, 0.25 + 3 * driver->FrameLength());
 
-    // Without a limit, long frames of the player's clock never end it; only the answer does.
+    // Without a limit (and the stall check off), long frames of the player's clock never end
+    // it; only the answer does.
     driver->SetFrameLength(20.0);
     WebRequest unlimited = WebRequest::Get(server.Url("/slow"));
+    TransferLimits noStallCheck;
+    noStallCheck.lowSpeedTime = 0;
+    unlimited.SetLimits(noStallCheck);
     const double unlimitedStart = Time::RealtimeSinceStartup();
     Run(unlimited, 2000);
     EXPECT_EQ(unlimited.Result(), WebRequestResult::Success);
@@ -392,6 +396,112 @@ TEST_F(WebRequestTest, ManyRequestsInFlightAllFinish) {
         [&] { return std::all_of(outcomes.begin(), outcomes.end(), [](auto& o) { return o->finished; }); },
         MAX_FRAMES));
     for (int i = 0; i < 8; ++i) EXPECT_EQ(requests[i].Text(), std::to_string(i));
+}
+
+TEST_F(WebRequestTest, RedirectsLeaveNeitherTheHostNorTheMethod) {
+    // Another server on the machine stands for another host: its port differs.
+    Testing::TestServer other;
+    other.SetText("GET", "/land", "elsewhere");
+    other.SetText("POST", "/land", "elsewhere");
+    server.SetText("GET", "/same", "here");
+    server.SetText("POST", "/same", "here");
+    auto redirect = [](int status, std::string location) {
+        ServerReply reply;
+        reply.status = status;
+        reply.headers = {{"Location", std::move(location)}};
+        return reply;
+    };
+    server.Set("GET", "/away", redirect(302, other.Url("/land")));
+    server.Set("GET", "/https", redirect(301, "https://127.0.0.1:" + std::to_string(server.Port()) + "/same"));
+    server.Set("GET", "/byname", redirect(302, "http://localhost:" + std::to_string(server.Port()) + "/same"));
+    server.Set("GET", "/loop", redirect(302, "/loop"));
+    for (int status : {301, 302, 303, 307, 308}) server.Set("POST", "/post" + std::to_string(status), redirect(status, "/same"));
+
+    struct Case {
+        HttpMethod method;
+        std::string path;
+        const char* error;  // start of the error; empty: followed
+    };
+    const Case cases[] = {
+        {HttpMethod::Get, "/away", "Redirect refused (to another scheme, host or port"},
+        {HttpMethod::Get, "/https", "Redirect refused (to another scheme, host or port"},
+        {HttpMethod::Get, "/byname", "Redirect refused (to another scheme, host or port"},
+        {HttpMethod::Get, "/loop", "Redirect limit exceeded"},
+        {HttpMethod::Post, "/post301", "Redirect refused (a POST request is not sent again)"},
+        {HttpMethod::Post, "/post302", "Redirect refused (a POST request is not sent again)"},
+        {HttpMethod::Post, "/post303", "Redirect refused (a POST request is not sent again)"},
+        {HttpMethod::Post, "/post307", "Redirect refused (a POST request is not sent again)"},
+        {HttpMethod::Post, "/post308", "Redirect refused (a POST request is not sent again)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        WebRequest request(c.method, server.Url(c.path));
+        request.SetRequestHeader("X-Api-Key", "secret-key");
+        request.SetRequestHeader("X-Language", "hr");
+        if (c.method == HttpMethod::Post) request.SetBody(R"({"refreshToken":"secret-token"})");
+        Run(request, 200);
+        EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+        EXPECT_EQ(request.Error().rfind(c.error, 0), 0u) << request.Error();
+        EXPECT_TRUE(request.Bytes().empty());
+    }
+    EXPECT_EQ(other.RequestCount(), 0) << "our headers and body never reached the other host";
+    EXPECT_TRUE(server.RequestsTo("GET", "/same").empty());
+    EXPECT_TRUE(server.RequestsTo("POST", "/same").empty()) << "a POST is never sent twice";
+}
+
+TEST_F(WebRequestTest, StalledAnswerEndsInTheFailurePath) {
+    // The server takes the request and says nothing; only the stall check ends the wait.
+    server.SetText("GET", "/silent", "never");
+    server.SetDelay("GET", "/silent", 60.0);
+    WebRequest request = WebRequest::Get(server.Url("/silent"));
+    TransferLimits limits;
+    limits.lowSpeedTime = 5;
+    request.SetLimits(limits);
+    driver->SetFrameLength(0.5);
+    const double start = Time::RealtimeSinceStartup();
+    Run(request, 40);
+    EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(request.Error(), "Request timeout (less than 1 bytes a second for 5 s)");
+    EXPECT_GE(sender->outcome->finishedAt - start, 5.0);
+    EXPECT_LT(sender->outcome->finishedAt - start, 5.0 + 3 * driver->FrameLength());
+    EXPECT_TRUE(server.WaitForDroppedConnections(1, 5.0));
+
+    // Every request carries limits unless told otherwise.
+    const TransferLimits& defaults = WebRequest::DefaultLimits();
+    EXPECT_GT(defaults.connectTimeout, 0);
+    EXPECT_GT(defaults.lowSpeedTime, 9) << "longer than the app's own waits";
+    EXPECT_GT(defaults.lowSpeedBytes, 0);
+    EXPECT_EQ(defaults.maxBodyBytes, 64u * 1024 * 1024);
+    EXPECT_EQ(WebRequest::Get("http://127.0.0.1/").Limits().lowSpeedTime, defaults.lowSpeedTime);
+}
+
+TEST_F(WebRequestTest, OversizedAnswersFailClearly) {
+    server.SetText("GET", "/big", std::string(5000, 'x'));
+    server.SetText("GET", "/fits", std::string(1000, 'x'));
+    ServerReply chunky;
+    chunky.body = "ok";
+    chunky.headers = {{"X-Huge", std::string(200 * 1024, 'h')}};
+    server.Set("GET", "/header", chunky);
+    TransferLimits small;
+    small.maxBodyBytes = 1000;
+
+    WebRequest big = WebRequest::Get(server.Url("/big"));
+    big.SetLimits(small);
+    Run(big);
+    EXPECT_EQ(big.Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(big.Error(), "Answer too large (more than 1000 bytes)");
+    EXPECT_TRUE(big.Bytes().empty()) << "nothing of a refused answer is kept";
+
+    WebRequest fits = WebRequest::Get(server.Url("/fits"));
+    fits.SetLimits(small);
+    Run(fits);
+    EXPECT_EQ(fits.Result(), WebRequestResult::Success);
+    EXPECT_EQ(fits.Bytes().size(), 1000u);
+
+    WebRequest header = WebRequest::Get(server.Url("/header"));
+    Run(header);
+    EXPECT_EQ(header.Result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(header.Error().rfind("Answer too large", 0), 0u) << header.Error();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -165,7 +166,7 @@ TEST_F(SettingsStoreTest, FileLayout) {
               "\t},\n"
               "\t\"DaySearchFilters\" : {\n"
               "\t\t\"__type\" : \"System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib],"
-              "[_Orvalis.User.SearchFilter, Orvalis]],Orvalis\",\n"
+              "[_Orvalis.User.SearchFilter, Orvalis]],mscorlib\",\n"
               "\t\t\"value\" : {\n"
               "\t\t\t3 : {\n"
               "\t\t\t\t\"Id\" : 3,\n"
@@ -175,7 +176,7 @@ TEST_F(SettingsStoreTest, FileLayout) {
               "\t},\n"
               "\t\"Map\" : {\n"
               "\t\t\"__type\" : \"System.Collections.Generic.Dictionary`2[[Engine.Vector2, Orvalis],"
-              "[_Orvalis.User.MapLocation, Orvalis]],Orvalis\",\n"
+              "[_Orvalis.User.MapLocation, Orvalis]],mscorlib\",\n"
               "\t\t\"value\" : {\n"
               "\t\t\t[1.5,2] : {\n"
               "\t\t\t\t\"Title\" : \"A\",\n"
@@ -191,7 +192,7 @@ TEST_F(SettingsStoreTest, FileLayout) {
               "\t\t\"value\" : 2\n"
               "\t},\n"
               "\t\"favorites\" : {\n"
-              "\t\t\"__type\" : \"System.Collections.Generic.List`1[[System.String, mscorlib]],Orvalis\",\n"
+              "\t\t\"__type\" : \"System.Collections.Generic.List`1[[System.String, mscorlib]],mscorlib\",\n"
               "\t\t\"value\" : []\n"
               "\t}\n"
               "}");
@@ -388,4 +389,149 @@ TEST_F(SettingsStoreTest, DefaultStoreFollowsThePersistentDataFolder) {
     store.SetFileName("../escape.orvalis");
     EXPECT_EQ(store.FilePath(), temp.Path() / "second" / "escape.orvalis");
     store.SetFileName(SettingsStore::DEFAULT_FILE_NAME);
+}
+
+TEST_F(SettingsStoreTest, KeysThatCannotBeWrittenBackMakeTheFileUnreadable) {
+    // Each pair of keys would be written back as the same replacement character, merging two
+    // members into one; the file is kept aside untouched instead.
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"lone high surrogates", "{ \"\\ud800\" : {\"value\" : 1}, \"\\ud801\" : {\"value\" : 2} }"},
+        {"lone low surrogate", "{ \"\\udc00x\" : {\"value\" : 1}, \"\\udc01x\" : {\"value\" : 2} }"},
+        {"invalid bytes", "{ \"a\xff\" : {\"value\" : 1}, \"a\xfe\" : {\"value\" : 2} }"},
+        {"overlong form", "{ \"\xc0\xaf\" : {\"value\" : 1} }"},
+        {"encoded surrogate", "{ \"\xed\xa0\x80\" : {\"value\" : 1} }"},
+        {"dictionary key inside a value", "{ \"Filters\" : {\"value\" : { \"\\ud800\" : 1, \"\\ud801\" : 2 }} }"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(temp.Path());
+        WriteFile(File(), c.text);
+        SettingsStore store = Store();
+        auto r = store.Load<int>("Version", 0);
+        ASSERT_FALSE(r);
+        EXPECT_NE(r.Error().find("damaged"), std::string::npos) << r.Error();
+        ASSERT_FALSE(store.Save("Version", 3));
+        fs::path aside = File();
+        aside += ".bad-1";
+        EXPECT_EQ(ReadFile(aside), c.text) << "kept byte for byte";
+        EXPECT_EQ(store.Keys(), std::vector<std::string>{"Version"});
+    }
+    // Escapes that make whole characters are fine in keys.
+    WriteFile(File(), "{ \"\\u0160ipak \\ud83d\\ude00\" : {\"value\" : 7} }");
+    SettingsStore store = Store();
+    EXPECT_EQ(LoadOk<int>(store, "Šipak 😀"), 7);
+}
+
+TEST_F(SettingsStoreTest, ManyMembersReadInLinearTime) {
+    // 100,000 top-level members, and a dictionary value of as many entries; a reader that
+    // looks for repeated keys by scanning takes many seconds over either.
+    constexpr int COUNT = 100000;
+    std::string text = "{\n";
+    for (int i = 0; i < COUNT; ++i) text += "\t\"k" + std::to_string(i) + "\" : {\"__type\" : \"int\", \"value\" : " + std::to_string(i) + "},\n";
+    text += "\t\"big\" : {\"value\" : {";
+    for (int i = 0; i < COUNT; ++i) text += (i ? "," : "") + std::to_string(i) + ":" + std::to_string(-i);
+    text += "}},\n\t\"k5\" : {\"value\" : -5}\n}";
+    WriteFile(File(), text);
+
+    auto started = std::chrono::steady_clock::now();
+    SettingsStore store = Store();
+    EXPECT_EQ(LoadOk<int>(store, "k99999"), 99999);
+    EXPECT_EQ(LoadOk<int>(store, "k5"), -5) << "a repeated key: the last one counts";
+    auto big = LoadOk<std::map<int, int>>(store, "big");
+    EXPECT_EQ(big.size(), static_cast<std::size_t>(COUNT));
+    EXPECT_EQ(big[77777], -77777);
+    ASSERT_FALSE(store.Save("k0", 10));
+    EXPECT_EQ(store.Keys().size(), static_cast<std::size_t>(COUNT + 1));
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(seconds, 3.0);
+}
+
+TEST_F(SettingsStoreTest, DecimalsAndDatesAreWrittenExactly) {
+    const Decimal longDecimal = *Decimal::Parse("1234567890.123456789");  // 19 significant digits
+    const Decimal places = *Decimal::Parse("7.5300");
+    struct DateCase {
+        DateTime value;
+        const char* text;
+    };
+    const DateCase dates[] = {
+        {DateTime(2024, 1, 2, 3, 4, 5, 0, DateTimeKind::Utc), "\"2024-01-02T03:04:05.0000000Z\""},
+        {DateTime(2024, 1, 2, 3, 4, 5, 678, DateTimeKind::Utc), "\"2024-01-02T03:04:05.6780000Z\""},
+        {DateTime(2024, 1, 2, 3, 4, 5), "\"2024-01-02T03:04:05.0000000\""},
+    };
+    {
+        SettingsStore store = Store();
+        ASSERT_FALSE(store.Save("Long", longDecimal));
+        ASSERT_FALSE(store.Save("Places", places));
+        TagCollection list{"id", "name", {}, dates[0].value, longDecimal};
+        ASSERT_FALSE(store.Save("List", list));
+        for (std::size_t i = 0; i < std::size(dates); ++i) ASSERT_FALSE(store.Save("Date" + std::to_string(i), dates[i].value));
+    }
+    const std::string file = ReadFile(File());
+    EXPECT_NE(file.find("\"value\" : 1234567890.123456789\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"value\" : 7.5300\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"Limit\" : 1234567890.123456789"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"Created\" : \"2024-01-02T03:04:05.0000000Z\""), std::string::npos) << file;
+    for (std::size_t i = 0; i < std::size(dates); ++i)
+        EXPECT_NE(file.find(std::string("\"value\" : ") + dates[i].text), std::string::npos) << dates[i].text;
+
+    SettingsStore fresh = Store();
+    Decimal read = LoadOk<Decimal>(fresh, "Long");
+    EXPECT_EQ(read.ToString(), "1234567890.123456789");
+    EXPECT_EQ(LoadOk<Decimal>(fresh, "Places").ToString(), "7.5300");
+    EXPECT_EQ(LoadOk<TagCollection>(fresh, "List").Limit.ToString(), "1234567890.123456789");
+    for (std::size_t i = 0; i < std::size(dates); ++i) {
+        DateTime d = LoadOk<DateTime>(fresh, "Date" + std::to_string(i));
+        EXPECT_EQ(d, dates[i].value);
+        EXPECT_EQ(d.Kind(), dates[i].value.Kind());
+    }
+    // Rewriting a stored date keeps its text.
+    ASSERT_FALSE(fresh.Save("Date0", LoadOk<DateTime>(fresh, "Date0")));
+    EXPECT_NE(ReadFile(File()).find("\"2024-01-02T03:04:05.0000000Z\""), std::string::npos);
+}
+
+TEST_F(SettingsStoreTest, GenericTypeNamesNameTheirDeclaringAssembly) {
+    struct Case {
+        std::string written;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {SettingsTypeName<std::vector<int>>::Name(), "System.Collections.Generic.List`1[[System.Int32, mscorlib]],mscorlib"},
+        {SettingsTypeName<std::vector<Tag>>::Name(), "System.Collections.Generic.List`1[[_Orvalis.User.Tag, Orvalis]],mscorlib"},
+        {SettingsTypeName<std::map<std::string, std::vector<int>>>::Name(),
+         "System.Collections.Generic.Dictionary`2[[System.String, mscorlib],"
+         "[System.Collections.Generic.List`1[[System.Int32, mscorlib]], mscorlib]],mscorlib"},
+        {SettingsTypeName<std::optional<int>>::Name(), "System.Nullable`1[[System.Int32, mscorlib]],mscorlib"},
+        {SettingsTypeName<std::optional<FontSizeGroup>>::Name(), "System.Nullable`1[[_Orvalis.User.FontSizeGroup, Orvalis]],mscorlib"},
+        {SettingsTypeName<TagCollection>::Name(), "_Orvalis.User.TagCollection,Orvalis"},
+        {SettingsTypeName<DateTime>::Name(), "System.DateTime,mscorlib"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
+
+    // Files of either naming load alike: the older one ended the collections with ",Orvalis".
+    WriteFile(File(), R"({
+	"Old" : { "__type" : "System.Collections.Generic.List`1[[System.Int32, mscorlib]],Orvalis", "value" : [1, 2] },
+	"New" : { "__type" : "System.Collections.Generic.List`1[[System.Int32, mscorlib]],mscorlib", "value" : [3] },
+	"OldMap" : { "__type" : "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib],[_Orvalis.User.SearchFilter, Orvalis]],Orvalis", "value" : { 4 : {"Id" : 4} } },
+	"NewMap" : { "__type" : "System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib],[_Orvalis.User.SearchFilter, Orvalis]],mscorlib", "value" : { 5 : {"Id" : 5} } },
+	"OldMaybe" : { "__type" : "System.Nullable`1[[System.Int32, mscorlib]],Orvalis", "value" : 6 },
+	"NewMaybe" : { "__type" : "System.Nullable`1[[System.Int32, mscorlib]],mscorlib", "value" : null }
+})");
+    SettingsStore store = Store();
+    EXPECT_EQ(LoadOk<std::vector<int>>(store, "Old"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(LoadOk<std::vector<int>>(store, "New"), (std::vector<int>{3}));
+    EXPECT_EQ((LoadOk<std::map<int, SearchFilter>>(store, "OldMap").at(4).Id), 4);
+    EXPECT_EQ((LoadOk<std::map<int, SearchFilter>>(store, "NewMap").at(5).Id), 5);
+    EXPECT_EQ(LoadOk<std::optional<int>>(store, "OldMaybe"), 6);
+    EXPECT_EQ(LoadOk<std::optional<int>>(store, "NewMaybe", 1), std::nullopt);
+    // A key written again takes the new name; the others keep their text.
+    ASSERT_FALSE(store.Save("Old", std::vector<int>{1, 2}));
+    std::string after = ReadFile(File());
+    EXPECT_NE(after.find("\"System.Collections.Generic.List`1[[System.Int32, mscorlib]],mscorlib\",\n\t\t\"value\" : [\n\t\t\t1,"),
+              std::string::npos)
+        << after;
+    EXPECT_NE(after.find("\"OldMaybe\" : { \"__type\" : \"System.Nullable`1[[System.Int32, mscorlib]],Orvalis\""), std::string::npos);
 }
