@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "data/controller/DatabaseContext.hpp"
@@ -28,6 +29,10 @@ bool ReadAddress(const nlohmann::json& root, const char* key, std::optional<std:
         return false;
     }
     out = WithoutTrailingSlash(it->get<std::string>());
+    if (!BackendConfig::IsWebAddress(*out)) {
+        error = std::string("\"") + key + "\" must be an http or https address with a host, not \"" + *out + "\"";
+        return false;
+    }
     return true;
 }
 
@@ -52,6 +57,37 @@ bool ReadLocation(const nlohmann::json& root, std::optional<Engine::GeoCoordinat
 
 }  // namespace
 
+bool BackendConfig::IsWebAddress(const std::string& url) {
+    std::string lower;
+    for (char c : url) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    std::size_t start = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
+    if (start == 0) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F || c == '\\') return false;
+    // The authority runs to the first '/', '?' or '#'; its host is what follows any "user@"
+    // and comes before any ":port".
+    std::size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (authority.find('@') != std::string::npos) return false;
+    std::string host = authority;
+    if (!host.empty() && host.front() == '[') {
+        std::size_t close = host.find(']');
+        if (close == std::string::npos || close == 1) return false;
+        std::string rest = host.substr(close + 1);
+        if (!rest.empty() && (rest.front() != ':' || rest.size() == 1 ||
+                              rest.find_first_not_of("0123456789", 1) != std::string::npos))
+            return false;
+        return true;
+    }
+    std::size_t colon = host.find(':');
+    if (colon != std::string::npos) {
+        std::string port = host.substr(colon + 1);
+        if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos) return false;
+        host = host.substr(0, colon);
+    }
+    return !host.empty();
+}
+
 std::filesystem::path BackendConfig::DefaultPath() { return Engine::Paths::ResourcesPath() / "config" / "backend.json"; }
 
 std::filesystem::path BackendConfig::ResolvePath(const std::vector<std::string>& args) {
@@ -62,6 +98,24 @@ std::filesystem::path BackendConfig::ResolvePath(const std::vector<std::string>&
     }
     if (const char* env = std::getenv(ENVIRONMENT_VARIABLE); env && *env) return env;
     return DefaultPath();
+}
+
+bool BackendConfig::PathNamed(const std::vector<std::string>& args) {
+    const std::string option = COMMAND_LINE_OPTION;
+    for (const std::string& arg : args)
+        if (arg == option || arg.rfind(option + "=", 0) == 0) return true;
+    const char* env = std::getenv(ENVIRONMENT_VARIABLE);
+    return env && *env;
+}
+
+std::optional<std::string> BackendConfig::CheckForStart(const std::vector<std::string>& args) {
+    std::filesystem::path path = ResolvePath(args);
+    std::error_code ec;
+    if (!PathNamed(args) && !std::filesystem::exists(path, ec)) return std::nullopt;
+    if (std::filesystem::is_directory(path, ec)) return "the backend configuration " + path.string() + " is a folder";
+    auto config = Load(path);
+    if (!config) return "the backend configuration cannot be used: " + config.Error();
+    return std::nullopt;
 }
 
 Engine::JsonResult<BackendConfig> BackendConfig::Parse(const std::string& text) {

@@ -8,7 +8,9 @@
 //     "fixedLocation": { "latitude": 45.81, "longitude": 15.98 },   // the device position
 //     "googleApiKey": "..." }                                       // the map web-service key
 // Members left out keep the client's defaults; a trailing '/' of an address is dropped, since
-// every path appended to it brings its own.
+// every path appended to it brings its own. An address must be http or https with a host.
+// A file that is named (option or variable) must exist and be good; the app refuses to start
+// otherwise (CheckForStart). Only the default file may be missing.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,6 +43,13 @@ public:
     // `--config PATH` (or `--config=PATH`) among the arguments, else the environment
     // variable, else the default file.
     static std::filesystem::path ResolvePath(const std::vector<std::string>& args);
+    // Whether the arguments or the environment name the file (else it is the default one).
+    static bool PathNamed(const std::vector<std::string>& args);
+    // What stops the app from starting with this configuration: a named file that is missing,
+    // unreadable or bad, or a default file that is there but bad. Nothing when all is well.
+    static std::optional<std::string> CheckForStart(const std::vector<std::string>& args);
+    // Whether `url` is an http or https address with a host.
+    static bool IsWebAddress(const std::string& url);
 
     static Engine::JsonResult<BackendConfig> Parse(const std::string& text);
     static Engine::JsonResult<BackendConfig> Load(const std::filesystem::path& path);

@@ -44,7 +44,35 @@ std::optional<std::string> AtomicFile::Write(const fs::path& path, std::string_v
         ::unlink(temp.c_str());
         return error;
     }
+    // The rename lives in the folder: until the folder is flushed a crash can bring back the
+    // old file (or none).
+    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return std::nullopt;
+}
+
+bool AtomicFile::IsTemporaryName(const std::string& name) {
+    auto at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0 || at + 5 == name.size()) return false;
+    return name.find_first_not_of("0123456789", at + 5) == std::string::npos;
+}
+
+int AtomicFile::RemoveStaleTemporaries(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    auto options = fs::directory_options::skip_permission_denied;
+    for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        if (!IsTemporaryName(it->path().filename().string())) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> AtomicFile::Read(const fs::path& path) {

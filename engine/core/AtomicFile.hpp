@@ -1,7 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe writes: the new content goes to a temporary file beside
-// the target, is flushed to disk and then renamed over it, so a reader only ever sees the
-// old file or the new one.
+// the target ("<name>.tmp-<pid>"), is flushed to disk and then renamed over it, and the folder
+// is flushed too, so a reader only ever sees the old file or the new one, also after a crash.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +19,12 @@ public:
     static std::optional<std::string> Read(const std::filesystem::path& path);
     // Moves a file aside as "<name>.bad-<n>" so it is kept but no longer read; returns the new path.
     static std::filesystem::path KeepAside(const std::filesystem::path& path, std::string_view tag = "bad");
+
+    // Whether a file name is one of our temporary files ("prefs.json.tmp-4711").
+    static bool IsTemporaryName(const std::string& name);
+    // Removes the temporary files a killed writer left in `folder` and below; returns how many.
+    // Only while no writer of ours can be at work there (the data folder's lock is held).
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder);
 };
 
 }  // namespace Engine

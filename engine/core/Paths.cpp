@@ -1,7 +1,11 @@
 #include "engine/core/Paths.hpp"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #ifndef ORVALIS_SOURCE_RESOURCES
 #define ORVALIS_SOURCE_RESOURCES "resources"
@@ -16,11 +20,26 @@ std::mutex gMutex;
 fs::path gData;
 fs::path gResources;
 
+// The user's home as the password database names it; empty when it names none.
+fs::path HomeFromPasswordDatabase() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    fs::path home = found->pw_dir;
+    return home.is_absolute() ? home : fs::path();
+}
+
+// Never a folder that other users share (the system's temporary folder): the data holds the
+// user's tokens. Empty when the user has no home at all.
 fs::path DefaultDataPath() {
     if (const char* dir = std::getenv("ORVALIS_DATA_DIR"); dir && *dir) return dir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "orvalis";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/orvalis";
-    return fs::temp_directory_path() / "orvalis";
+    fs::path home = HomeFromPasswordDatabase();
+    return home.empty() ? fs::path() : home / ".local/share/orvalis";
 }
 }  // namespace
 
@@ -28,6 +47,12 @@ fs::path Paths::PersistentDataPath() {
     std::lock_guard lock(gMutex);
     if (gData.empty()) gData = DefaultDataPath();
     return gData;
+}
+
+std::optional<std::string> Paths::DataPathProblem() {
+    if (!PersistentDataPath().empty()) return std::nullopt;
+    return "no folder for the app's data: ORVALIS_DATA_DIR, XDG_DATA_HOME and HOME are not set and the user has no "
+           "home folder";
 }
 
 void Paths::SetPersistentDataPath(const fs::path& path) {
