@@ -29,7 +29,7 @@ bool IsInside(const fs::path& path, const fs::path& root) {
 
 ContentFolder::ContentFolder(fs::path root) : root_(std::move(root)) {}
 
-std::optional<fs::path> ContentFolder::Resolve(std::string_view relative) const {
+std::optional<fs::path> ContentFolder::Resolve(std::string_view relative, std::string_view within) const {
     std::size_t start = 0;
     while (true) {
         std::size_t slash = relative.find('/', start);
@@ -44,7 +44,7 @@ std::optional<fs::path> ContentFolder::Resolve(std::string_view relative) const 
     // The names are plain, but a link inside the folder may still point elsewhere.
     fs::path real = fs::canonical(candidate, error);
     if (error) return std::nullopt;
-    fs::path realRoot = fs::canonical(root_, error);
+    fs::path realRoot = fs::canonical(within.empty() ? root_ : root_ / fs::path(std::string(within)), error);
     if (error || !IsInside(real, realRoot)) return std::nullopt;
     return real;
 }

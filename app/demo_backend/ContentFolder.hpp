@@ -16,8 +16,9 @@ public:
 
     // A relative path of plain '/'-separated names ("media/slides/a.png"). Nothing for "..",
     // ".", empty or absolute components, backslashes, control characters, or a file that is
-    // missing, not a regular file, or reached through a link that leads outside the folder.
-    std::optional<std::filesystem::path> Resolve(std::string_view relative) const;
+    // missing, not a regular file, or reached through a link that leads outside the folder, or
+    // outside its subfolder `within` when one is named.
+    std::optional<std::filesystem::path> Resolve(std::string_view relative, std::string_view within = {}) const;
 
     // The whole file; nothing when it cannot be read.
     static std::optional<std::string> ReadFile(const std::filesystem::path& path);

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -39,13 +40,38 @@ std::string Printable(const std::string& text) {
 
 }  // namespace
 
-DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log)
+DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log, Limits limits)
     : folder_(std::move(folder)), content_(std::move(content)), log_(std::move(log)),
       server_(std::make_unique<httplib::Server>()) {
     httplib::Server& server = *server_;
     // One request per connection: on loopback it costs nothing, and a stop never waits for
     // an idle keep-alive client to time out.
     server.set_keep_alive_max_count(1);
+    auto seconds = [](double value) {
+        return std::chrono::microseconds(static_cast<long long>(value * 1e6));
+    };
+    server.set_read_timeout(seconds(limits.readTimeout));
+    server.set_write_timeout(seconds(limits.writeTimeout));
+    server.set_keep_alive_timeout(1);
+    server.set_payload_max_length(limits.maxBodyBytes);
+    const std::size_t workers = limits.workers > 0 ? limits.workers : 1;
+    server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    // Runs once the headers are in, before any body is read.
+    server.set_pre_routing_handler([limits](const httplib::Request& req, httplib::Response& res) {
+        if (req.headers.size() > limits.maxHeaders) {
+            SendError(res, 431, "too many request headers");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (req.get_header_value_count("Content-Length") > 0) {
+            const std::string length = req.get_header_value("Content-Length");
+            if (length.size() > 18 || length.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoull(length) > limits.maxBodyBytes) {
+                SendError(res, 413, "the request body is too large");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     server.Get(MESSAGES_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { Messages(req, res); });
     server.Get(GALLERIES_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { Galleries(req, res); });
     for (const char* route : {OFFERS_INITIALIZATION_ROUTE, OFFERS_GET_ROUTE, OFFERS_RETAILERS_ROUTE})
@@ -140,7 +166,8 @@ void DemoBackend::Offers(const httplib::Request& request, httplib::Response& res
 }
 
 void DemoBackend::Media(const httplib::Request& request, httplib::Response& response) {
-    auto path = folder_.Resolve("media/" + request.matches[1].str());
+    // Only pictures: a link inside media/ to another file of the content folder is not one.
+    auto path = folder_.Resolve("media/" + request.matches[1].str(), "media");
     auto bytes = path ? ContentFolder::ReadFile(*path) : std::nullopt;
     if (!bytes) {
         SendError(response, 404, "no such picture: " + request.path);

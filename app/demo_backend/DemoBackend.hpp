@@ -6,10 +6,14 @@
 //                             the offers module (OffersDemo)
 //   GET /media/...            the pictures
 // Anything else is a 404 with a JSON error body. Each request is logged, one line each.
+// A user runs it on their machine, so it guards itself: request bodies and header counts are
+// capped, and a client that goes quiet while sending is dropped after the read time-out, so
+// slow clients cannot hold every worker.
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <cstddef>
 #include <string>
 
 #include "app/demo_backend/ContentFolder.hpp"
@@ -24,6 +28,14 @@ struct Response;
 
 namespace Orvalis::DemoBackend {
 
+struct DemoBackendLimits {
+    std::size_t maxBodyBytes = 64 * 1024;  // the routes take no bodies; a bigger one is a 413
+    std::size_t maxHeaders = 64;           // more is a 431 (each line is capped by the server)
+    double readTimeout = 2;                // seconds a client may keep the server waiting for a byte
+    double writeTimeout = 5;
+    std::size_t workers = 32;
+};
+
 class DemoBackend {
 public:
     static constexpr const char* HOST = "127.0.0.1";
@@ -35,8 +47,10 @@ public:
 
     using LogSink = std::function<void(const std::string& line)>;
 
+    using Limits = DemoBackendLimits;
+
     // `log` receives every line (from the server's threads, one at a time).
-    DemoBackend(ContentFolder folder, DemoContent content, LogSink log);
+    DemoBackend(ContentFolder folder, DemoContent content, LogSink log, Limits limits = {});
     ~DemoBackend();
     DemoBackend(const DemoBackend&) = delete;
     DemoBackend& operator=(const DemoBackend&) = delete;

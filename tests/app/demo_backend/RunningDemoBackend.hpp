@@ -17,7 +17,9 @@ namespace Testing {
 
 class RunningDemoBackend {
 public:
-    explicit RunningDemoBackend(const std::filesystem::path& root) : folder_(root) {
+    explicit RunningDemoBackend(const std::filesystem::path& root,
+                                Orvalis::DemoBackend::DemoBackend::Limits limits = {})
+        : folder_(root) {
         std::string error;
         auto content = Orvalis::DemoBackend::DemoContent::Load(folder_, error);
         if (!content) {
@@ -28,7 +30,8 @@ public:
             folder_, std::move(*content), [this](const std::string& line) {
                 std::lock_guard lock(mutex_);
                 lines_.push_back(line);
-            });
+            },
+            limits);
         if (!backend_->Bind(0)) {
             ADD_FAILURE() << "the demo backend cannot bind a loopback port";
             return;
