@@ -2,8 +2,7 @@
 // The app's client of the backend's account API, one per app, on the main scene: it holds the
 // signed-in user, keeps the token pair in local preferences, refreshes the tokens (silently at
 // start when a token is stored, and once after a 401), uploads the settings file as the
-// account's app data, and announces every change of the user. Sign-in by credentials, sign-out,
-// registration and personal details come with the account's own work.
+// account's app data, and announces every change of the user.
 //
 // Layers below the account subsystem reach it through Engine::Service<IAccountService>::Get().
 #include <functional>

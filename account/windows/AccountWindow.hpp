@@ -1,6 +1,6 @@
 #pragma once
-// The sign-in window, fetched through the window manager. So far it only opens and, when asked
-// to, closes itself after a sign-in; its forms come with the account's own work.
+// The sign-in window, fetched through the window manager; when asked to, it closes itself
+// after a sign-in.
 #include "account/manager/AccountManager.hpp"
 #include "framework/windows/Window.hpp"
 

@@ -59,7 +59,7 @@ Engine::Routine OnboardingManagerSingleton::EnableBackgroundGradientCRT() {
     SetupSlides();
     ResetGradient();
     ToggleCanvas(true);
-    if (_backgroundImageSetDirty) _backgroundImageSetDirty->m_initialized = true;
+    if (backgroundImageSetDirty) backgroundImageSetDirty->m_initialized = true;
     float duration = _backgroundImageGradientAlphaChangeTimer;
     for (float t = 0; t < duration;) {
         t += Engine::Time::DeltaTime();
@@ -260,7 +260,7 @@ Engine::Routine OnboardingManagerSingleton::DisableBackgroundGradientCRT() {
         co_await Engine::NextFrame();
     }
     SetBackgroundGradientAlpha(0);
-    if (_backgroundImageSetDirty) _backgroundImageSetDirty->m_initialized = false;
+    if (backgroundImageSetDirty) backgroundImageSetDirty->m_initialized = false;
     ToggleCanvas(false);
     ResetGradient();
     _onboardingSpriteList.clear();

@@ -200,7 +200,7 @@ Engine::Routine PermissionOnboardingManagerSingleton::DisableBackgroundGradientC
         g->m_color1.a = 0;
         g->m_color2.a = 0;
     }
-    if (_backgroundImageSetDirty) _backgroundImageSetDirty->m_initialized = false;
+    if (backgroundImageSetDirty) backgroundImageSetDirty->m_initialized = false;
     if (Engine::Canvas* canvas = _permissionOnboardingCanvas.Get()) {
         canvas->SetEnabled(false);
         canvas->Object()->SetActive(false);

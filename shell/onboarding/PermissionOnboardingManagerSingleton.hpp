@@ -47,7 +47,7 @@ public:
     Engine::AnimationCurve _slideChangeGradientRotationCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     float _slideChangeGradientRotationOffset = 360;
     Engine::Ref<Engine::UIGradient> _backgroundImageGradient;
-    Engine::Ref<Engine::SetDirty> _backgroundImageSetDirty;
+    Engine::Ref<Engine::SetDirty> backgroundImageSetDirty;
     Engine::Ref<Engine::Button> _nextButton;
     Engine::Ref<Engine::Canvas> _permissionOnboardingCanvas;
     Engine::Ref<Engine::RectTransform> _slideIndicatorRoot;

@@ -89,7 +89,7 @@ Engine::SceneObject* BuildOnboardingManager(Engine::SceneObject* parent, int can
     Engine::SceneObject* background =
         Kit::Panel(layer, "Background", {.place = Placement::Fill(), .color = StyleSheet::PANEL})->Object();
     manager->_backgroundImageGradient = background->AddComponent<Engine::UIGradient>();
-    manager->_backgroundImageSetDirty = background->AddComponent<Engine::SetDirty>();
+    manager->backgroundImageSetDirty = background->AddComponent<Engine::SetDirty>();
     manager->_swipeController = background->AddComponent<PermissionOnboardingSwipeController>();
 
     Engine::SceneObject* carousel = Kit::Node(layer, "Carousel", Placement::Sized(SLIDE.size, {0, 120}))->Object();

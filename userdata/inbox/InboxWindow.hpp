@@ -1,6 +1,6 @@
 #pragma once
 // The inbox: one row per downloaded message that the user has not deleted, in the order the
-// backend sent them. Reading, deleting and the message window come with the inbox's own work.
+// backend sent them.
 #include <string>
 #include <vector>
 

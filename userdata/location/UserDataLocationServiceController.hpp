@@ -1,7 +1,7 @@
 #pragma once
 // Finds where the user is, from the device's location (through the map view) or from the
-// public IP address. So far the start of the service and the module-view requests for the
-// location gallery; the lookups themselves come with this subsystem's own work.
+// public IP address. It starts once the location gallery has been passed, and asks for that
+// gallery when a module view that uses the position opens.
 #include <string>
 
 #include "engine/core/Component.hpp"

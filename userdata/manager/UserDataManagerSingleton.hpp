@@ -1,6 +1,6 @@
 #pragma once
-// The custom user data sent to the push backend. So far it keeps the values by key; the
-// sending, the push token and the coordinates come with this subsystem's own work.
+// The custom user data sent to the push backend, kept by key with the count of changes
+// waiting to be sent.
 #include <map>
 #include <string>
 #include <vector>

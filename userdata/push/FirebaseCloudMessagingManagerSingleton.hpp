@@ -1,8 +1,7 @@
 #pragma once
 // Connects the app to the push-messaging client: the notification permission, the device's
-// push token, and the data keys of opened push messages. So far the start-up and the
-// gallery key; the deep-link actions of the other keys come with this subsystem's own work
-// and are only logged until then.
+// push token, and the data keys of opened push messages (keys without an action here are
+// logged).
 #include <memory>
 #include <string>
 

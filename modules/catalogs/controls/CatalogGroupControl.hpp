@@ -1,8 +1,6 @@
 #pragma once
 // The tile of one retailer's catalogues in the catalogue lists: logo, name and number of
-// catalogues, the favourite button and the sponsored marks. So far it fills the tile; the tile
-// and favourite taps and the refresh on locale changes come with the catalogues module's own
-// work.
+// catalogues, the favourite button and the sponsored marks, filled from its entry.
 #include <memory>
 #include <vector>
 

@@ -1,6 +1,5 @@
 #pragma once
-// The catalogues reply: one block per retailer with its catalogues. Only the block is here so
-// far; the reply's other members come with the catalogues module's own work.
+// The catalogues reply: one block per retailer with its catalogues.
 #include <memory>
 #include <vector>
 

@@ -1,7 +1,6 @@
 #pragma once
 // One invoice row: the title with the store and brand below it, and the invoice and
-// guarantee icons. So far it fills the row; the tap that opens the image viewer and the
-// refresh on store changes come with the invoices module's own work.
+// guarantee icons, filled from its invoice.
 #include "engine/core/Ref.hpp"
 #include "framework/controls/Control.hpp"
 #include "modules/invoices/records/Invoice.hpp"

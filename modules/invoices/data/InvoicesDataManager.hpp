@@ -16,17 +16,17 @@ public:
 
     // Keyed by invoice id.
     OrderedDictionary<std::string, UI::Views::InvoicesAndGuaranteesModule::Invoice> Invoices;
-    float MonthlyLimit = 0;
-    int SpendingTimelineValue = 1;
-    int OrderFilterType = 0;
-    int OrderFilterState = 0;
+    float currentMonthlyLimit = 0;          // euro; 0 until the user enters one
+    int currentSpendingsTimelineValue = 1;  // 0 week, 1 month, 2 year
+    int currentOrderingFilterType = 0;
+    int currentOrderingFilterState = 0;
 
     static auto SavedKeys() {
         using M = InvoicesDataManager;
-        return std::tuple{Saved("Invoices", &M::Invoices), Saved("ES3KEY_MONTHLY_LIMIT", &M::MonthlyLimit, 0.f),
-                          Saved("ES3KEY_SPENDING_TIMELINE_VALUE", &M::SpendingTimelineValue, 1),
-                          Saved("ES3KEY_ORDER_FILTER_TYPE", &M::OrderFilterType, 0),
-                          Saved("ES3KEY_ORDER_FILTER_STATE", &M::OrderFilterState, 0)};
+        return std::tuple{Saved("Invoices", &M::Invoices), Saved("ES3KEY_MONTHLY_LIMIT", &M::currentMonthlyLimit, 0.f),
+                          Saved("ES3KEY_SPENDING_TIMELINE_VALUE", &M::currentSpendingsTimelineValue, 1),
+                          Saved("ES3KEY_ORDER_FILTER_TYPE", &M::currentOrderingFilterType, 0),
+                          Saved("ES3KEY_ORDER_FILTER_STATE", &M::currentOrderingFilterState, 0)};
     }
 };
 

@@ -1,6 +1,5 @@
 #pragma once
-// The add-your-own-card row of the loyalty lists: shows the card form's mark. The tap that
-// starts a scan comes with the loyalty module's own work.
+// The add-your-own-card row of the loyalty lists: shows the card form's mark.
 #include <memory>
 
 #include "data/models/LoyaltyGeneralType.hpp"

@@ -1,8 +1,7 @@
 #pragma once
 // A loyalty provider row of the loyalty lists: the card or app logo, the name, the kind mark,
 // the favourite button, the details button and the action button (scan a card, download an
-// app). So far it fills the row; the taps, the favourite-state events and the provider window
-// come with the loyalty module's own work.
+// app), filled from its provider.
 #include <memory>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The loyalty module's full-screen code scanner (camera, manual entry, gallery picture). So
-// far only its Instance and Exit, which the back key and its exit button use; scanning and
-// the code display come with the loyalty module's own work.
+// The loyalty module's full-screen code scanner (camera, manual entry, gallery picture). The
+// back key and its exit button leave it through Exit; it serves the shell's ICodeScanScreen
+// while it lives.
 #include <functional>
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The working-hours module's controller. So far it holds the module's start-up data (its
-// special promotions and holidays) and lends the holidays to the store records while it lives.
+// The working-hours module's controller: it holds the module's start-up data (its special
+// promotions and holidays) and lends the holidays to the store records while it lives.
 #include <memory>
 #include <tuple>
 #include <vector>

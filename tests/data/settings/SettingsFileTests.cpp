@@ -147,8 +147,8 @@ TEST_F(SettingsFileTests, EveryKeyLoadsAndIsWrittenBackAsItCame) {
     EXPECT_EQ(WorkingHoursFavoritesManager::Instance->GetRadiusIndex(), 6);
     EXPECT_EQ(WorkingHoursFavoritesManager::Instance->Map_SavedLocations[Engine::Vector2(15.98f, 45.81f)].name, "Posao");
     EXPECT_FALSE(InvoicesDataManager::Instance->Invoices["inv-1"].Store.has_value());
-    EXPECT_EQ(InvoicesDataManager::Instance->MonthlyLimit, 250.5f);
-    EXPECT_EQ(InvoicesDataManager::Instance->SpendingTimelineValue, 3);
+    EXPECT_EQ(InvoicesDataManager::Instance->currentMonthlyLimit, 250.5f);
+    EXPECT_EQ(InvoicesDataManager::Instance->currentSpendingsTimelineValue, 3);
 
     controller->SaveSettings();
     std::string saved = FileText();
