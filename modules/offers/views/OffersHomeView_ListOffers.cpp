@@ -237,6 +237,9 @@ void OffersHomeView_ListOffers::OnPageError(int asked) {
 
 void OffersHomeView_ListOffers::OnScrollPositionChanged(double position) {
     if (position > 0.0001 || isLoading || hasLoadedAll) return;
+    // An empty list sits at its end too: before the first reload (the position is still
+    // awaited) there is no query whose next page could be asked for.
+    if (generation == 0 || waitingForLocation) return;
     if (!pageFailed) ++pageNumber;
     RequestPage();
 }

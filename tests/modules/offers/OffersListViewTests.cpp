@@ -1,0 +1,257 @@
+// The offer list: one query per reload kept for all its pages, older answers dropped, a failed
+// page asked again, the radius filter's wait for the position (and its time-out), the banner
+// carousel before and after the start-up record, and empty pages.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/location/LocationSource.hpp"
+#include "engine/location/LocationSources.hpp"
+#include "framework/controls/TextControl.hpp"
+#include "framework/misc/LoadingIndicator.hpp"
+#include "modules/lists/BasicListAdapter.hpp"
+#include "modules/lists/ProductScrollViewControl.hpp"
+#include "modules/offers/controller/OffersController.hpp"
+#include "modules/offers/controls/OfferListFiltersControl.hpp"
+#include "modules/offers/favorites/OffersFavoritesManager.hpp"
+#include "modules/offers/screens/OffersScreens.hpp"
+#include "modules/offers/views/OffersHomeView_ListOffers.hpp"
+#include "modules/promotions/controls/PromotionControl.hpp"
+#include "shell/controls/SearchBarControl.hpp"
+#include "shell/localization/LocalizationController.hpp"
+#include "shell/windows/MessageWindow.hpp"
+#include "tests/shell/app/ShellFixture.hpp"
+
+namespace {
+
+using namespace ShellTesting;
+using Engine::GeoCoordinate;
+using Orvalis::UI::Views::Offers::OffersController;
+using Orvalis::UI::Views::Offers::OffersHomeView_ListOffers;
+using Orvalis::UI::Windows::MessageWindow;
+using Orvalis::User::OffersFavoritesManager;
+
+constexpr const char* INIT_PATH = "/api/offers/initialization_optimized";
+constexpr const char* GET_PATH = "/api/offers/get";
+
+class DrivenSource : public Engine::LocationSource {
+public:
+    explicit DrivenSource(std::shared_ptr<std::optional<GeoCoordinate>> position) : position_(std::move(position)) {}
+    std::string Name() const override { return "test"; }
+    std::optional<GeoCoordinate> Poll() override { return *position_; }
+
+private:
+    std::shared_ptr<std::optional<GeoCoordinate>> position_;
+};
+
+// A page of `count` groups whose retailers have ids from `firstId`.
+std::string Page(int count, int firstId) {
+    std::string groups;
+    for (int i = 0; i < count; ++i) {
+        if (i) groups += ",";
+        int id = firstId + i;
+        groups += R"({"Retailer": {"Id": )" + std::to_string(id) + R"(, "Name": "R)" + std::to_string(id) +
+                  R"("}, "Offers": [{"Id": )" + std::to_string(id * 10) + R"(, "Name": "O"}]})";
+    }
+    return R"({"Groups": [)" + groups + "]}";
+}
+
+class OffersListViewTests : public ShellFixture {
+protected:
+    OffersListViewTests() {
+        Engine::LocationSources::SetOverride([this] { return std::make_unique<DrivenSource>(position); });
+        Orvalis::Offers::RegisterOffersScreens();
+        server.SetJson("GET", INIT_PATH, R"({"SpecialPromotions": [{"Id": 1}]})");
+        server.SetJson("GET", GET_PATH, Page(10, 100));
+        StartApp();
+        favorites = MakeObject("Favorites")->AddComponent<OffersFavoritesManager>();
+        favorites->Initialize();
+        auto* localization = Orvalis::ApplicationManagement::LocalizationController::Instance.Get();
+        EXPECT_TRUE(driver->RunUntil([&] { return localization->IsInitialized(); }, 600));
+    }
+    ~OffersListViewTests() override { Engine::LocationSources::SetOverride({}); }
+
+    void Open() {
+        app->OpenModule("OffersModule");
+        list = app->CurrentModule()->GetMenuView<OffersHomeView_ListOffers>();
+        ASSERT_NE(list, nullptr);
+        controller = OffersController::Instance.Get();
+    }
+    std::vector<Testing::RecordedRequest> Gets() const { return server.RequestsTo("GET", GET_PATH); }
+    bool WaitForGets(std::size_t count) {
+        return driver->RunUntil([&] { return Gets().size() >= count && !list->IsLoading(); }, 900);
+    }
+    Nimbrel::UI::Lists::BasicListAdapter* Adapter() const { return list->scrollerControl->BasicListAdapter(); }
+    void ScrollToEnd() { Adapter()->ScrollPositionChanged.Raise(0.0); }
+    std::vector<int> RetailerIds() const {
+        std::vector<int> ids;
+        for (const auto& group : list->Data()) ids.push_back(group->Retailer->Id);
+        return ids;
+    }
+    std::string ShownMessage() const {
+        auto* message = windows->GetWindow<MessageWindow>();
+        return message && message->IsOpen() ? message->MessageText() : "";
+    }
+    std::string Text(const std::string& entry) const {
+        return Orvalis::ApplicationManagement::LocalizationController::Instance->GetLocalizedString("OffersModule", entry);
+    }
+
+    std::shared_ptr<std::optional<GeoCoordinate>> position = std::make_shared<std::optional<GeoCoordinate>>();
+    OffersFavoritesManager* favorites = nullptr;
+    OffersHomeView_ListOffers* list = nullptr;
+    OffersController* controller = nullptr;
+};
+
+TEST_F(OffersListViewTests, ARadiusListWaitsForThePositionAndTwoAppliesMeantimeLoadOnce) {
+    Open();
+    driver->Step(5);
+    favorites->ApplySearchFilters();
+    favorites->ApplySearchFilters();
+    driver->Step(5);
+    EXPECT_TRUE(Gets().empty()) << "nothing before the position";
+    *position = GeoCoordinate{45.8131, 15.9775};
+    ASSERT_TRUE(WaitForGets(1));
+    driver->Step(10);
+    ASSERT_EQ(Gets().size(), 1u) << "one load for all the waiting clears";
+    const auto request = Gets().at(0);
+    EXPECT_EQ(request.query, "isTopOffer=True&searchText=&pageNumber=1&userRadiusFilter=True&userGeolocation=45.8131,15.9775");
+    EXPECT_EQ(list->Data().size(), 10u);
+    EXPECT_EQ(Adapter()->Data->Count(), 10);
+}
+
+TEST_F(OffersListViewTests, NoPositionWithinNineSecondsTellsTheUserAndLoadsWithoutTheRadius) {
+    Open();
+    driver->Step(2);
+    driver->Step(1, 8.5);
+    EXPECT_TRUE(Gets().empty());
+    driver->Step(1, 1.0);
+    ASSERT_TRUE(WaitForGets(1));
+    EXPECT_EQ(Gets()[0].query, "isTopOffer=True&searchText=&pageNumber=1");
+    EXPECT_EQ(ShownMessage(), Text("LocationUnavailable"));
+    EXPECT_TRUE(favorites->Offers_RadiusFilter) << "the filter stays on";
+
+    *position = GeoCoordinate{45.8, 16.0};
+    ASSERT_TRUE(driver->RunUntil([&] { return Gets().size() == 2 && !list->IsLoading(); }, 900));
+    EXPECT_NE(Gets()[1].query.find("userRadiusFilter=True&userGeolocation=45.8,16"), std::string::npos)
+        << "a later position reloads the list with it: " << Gets()[1].query;
+}
+
+TEST_F(OffersListViewTests, TheQueryIsTakenAtTheReloadAndAStaleAnswerIsDropped) {
+    favorites->Offers_RadiusFilter = false;
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    auto* bar = list->SearchFilters();
+    bar->SearchBar()->SetTextWithoutNotify("mlijeko");
+    ScrollToEnd();
+    ASSERT_TRUE(WaitForGets(2));
+    EXPECT_EQ(Gets()[1].Param("searchText"), "") << "page 2 keeps the text of its reload";
+    EXPECT_EQ(Gets()[1].Param("pageNumber"), "2");
+
+    // An answer still on its way when the filters change belongs to the old query.
+    server.SetJson("GET", GET_PATH, Page(10, 300));
+    server.SetDelay("GET", GET_PATH, 0.3);
+    ScrollToEnd();
+    ASSERT_TRUE(driver->RunUntil([&] { return Gets().size() == 3; }, 900));
+    server.SetJson("GET", GET_PATH, Page(2, 500));
+    server.SetDelay("GET", GET_PATH, 0.3);
+    favorites->EnableSortBySalePercentage(true);
+    favorites->ApplySearchFilters();
+    ASSERT_TRUE(driver->RunUntil([&] { return Gets().size() == 4; }, 900));
+    EXPECT_EQ(Gets()[3].Param("searchText"), "mlijeko");
+    EXPECT_EQ(Gets()[3].Param("sortBySalePercentage"), "True");
+    EXPECT_EQ(Gets()[3].Param("pageNumber"), "1");
+    ASSERT_TRUE(driver->RunUntil([&] { return !list->IsLoading(); }, 3000));
+    driver->Step(5);
+    EXPECT_EQ(RetailerIds(), (std::vector<int>{500, 501})) << "no group of the old query";
+}
+
+TEST_F(OffersListViewTests, AFailedPageEndsTheWaitTellsTheUserAndIsAskedAgain) {
+    favorites->Offers_RadiusFilter = false;
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    server.SetJson("GET", GET_PATH, R"({"error": "down"})", 500);
+    ScrollToEnd();
+    ASSERT_TRUE(WaitForGets(2));
+    EXPECT_FALSE(list->IsLoading());
+    EXPECT_FALSE(list->scrollerControl->loadingIndicator->Object()->ActiveSelf());
+    EXPECT_EQ(ShownMessage(), Text("PageLoadError"));
+    EXPECT_EQ(list->Data().size(), 10u) << "the rows stay";
+
+    server.SetJson("GET", GET_PATH, "not json");
+    ScrollToEnd();
+    ASSERT_TRUE(WaitForGets(3));
+    EXPECT_EQ(Gets()[2].Param("pageNumber"), "2") << "an undecodable page is asked again too";
+
+    server.SetJson("GET", GET_PATH, Page(3, 200));
+    ScrollToEnd();
+    ASSERT_TRUE(WaitForGets(4));
+    EXPECT_EQ(Gets()[3].Param("pageNumber"), "2");
+    EXPECT_EQ(list->Data().size(), 13u);
+}
+
+TEST_F(OffersListViewTests, EmptyFirstAndLaterPages) {
+    favorites->Offers_RadiusFilter = false;
+    server.SetJson("GET", GET_PATH, "{}");
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    EXPECT_TRUE(list->HasLoadedAll());
+    EXPECT_TRUE(list->noResultsText->Object()->ActiveSelf());
+    ScrollToEnd();
+    driver->Step(10);
+    EXPECT_EQ(Gets().size(), 1u);
+
+    server.SetJson("GET", GET_PATH, Page(4, 100));
+    favorites->ApplySearchFilters();
+    ASSERT_TRUE(WaitForGets(2));
+    EXPECT_FALSE(list->noResultsText->Object()->ActiveSelf());
+    server.SetJson("GET", GET_PATH, R"({"Groups": []})");
+    ScrollToEnd();
+    ASSERT_TRUE(WaitForGets(3));
+    EXPECT_TRUE(list->HasLoadedAll());
+    EXPECT_EQ(list->Data().size(), 4u);
+    EXPECT_FALSE(list->noResultsText->Object()->ActiveSelf());
+    ScrollToEnd();
+    ScrollToEnd();
+    driver->Step(10);
+    EXPECT_EQ(Gets().size(), 3u) << "nothing more after the last page";
+}
+
+TEST_F(OffersListViewTests, ScrollingToTheEndWhileAPageLoadsAsksForNothing) {
+    favorites->Offers_RadiusFilter = false;
+    server.SetDelay("GET", GET_PATH, 0.2);
+    Open();
+    ASSERT_TRUE(driver->RunUntil([&] { return list->IsLoading(); }, 600));
+    ScrollToEnd();
+    ScrollToEnd();
+    ASSERT_TRUE(WaitForGets(1));
+    driver->Step(5);
+    EXPECT_EQ(Gets().size(), 1u);
+    EXPECT_EQ(list->PageNumber(), 1);
+}
+
+TEST_F(OffersListViewTests, TheCarouselWaitsForTheStartUpRecordAndEveryOpeningReloads) {
+    favorites->Offers_RadiusFilter = false;
+    server.SetDelay("GET", INIT_PATH, 0.3);
+    Open();
+    ASSERT_TRUE(WaitForGets(1)) << "the list loads without the record";
+    auto* carousel = list->topPromotionControl.Get();
+    EXPECT_FALSE(carousel->IsInitialized()) << "an empty carousel, no failure";
+    ASSERT_TRUE(driver->RunUntil([&] { return controller->IsInitialized(); }, 900));
+    favorites->ApplySearchFilters();
+    EXPECT_TRUE(carousel->IsInitialized());
+    EXPECT_EQ(carousel->SpecialPromotions().size(), 1u);
+    ASSERT_TRUE(WaitForGets(2));
+
+    list->Close(false);
+    favorites->ApplySearchFilters();
+    driver->Step(5);
+    EXPECT_EQ(Gets().size(), 2u) << "a closed list does not reload";
+    list->Open(false);
+    ASSERT_TRUE(WaitForGets(3));
+    EXPECT_EQ(Gets()[2].Param("pageNumber"), "1");
+}
+
+}  // namespace
