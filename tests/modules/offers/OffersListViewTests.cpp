@@ -10,6 +10,7 @@
 
 #include "engine/location/LocationSource.hpp"
 #include "engine/location/LocationSources.hpp"
+#include "framework/controls/SearchFilterButton.hpp"
 #include "framework/controls/TextControl.hpp"
 #include "framework/misc/LoadingIndicator.hpp"
 #include "modules/lists/BasicListAdapter.hpp"
@@ -19,9 +20,11 @@
 #include "modules/offers/favorites/OffersFavoritesManager.hpp"
 #include "modules/offers/screens/OffersScreens.hpp"
 #include "modules/offers/views/OffersHomeView_ListOffers.hpp"
+#include "modules/offers/windows/ListOffersWindow.hpp"
 #include "modules/promotions/controls/PromotionControl.hpp"
 #include "shell/controls/SearchBarControl.hpp"
 #include "shell/localization/LocalizationController.hpp"
+#include "shell/onboarding/OnboardingManagerSingleton.hpp"
 #include "shell/windows/MessageWindow.hpp"
 #include "tests/shell/app/ShellFixture.hpp"
 
@@ -252,6 +255,126 @@ TEST_F(OffersListViewTests, TheCarouselWaitsForTheStartUpRecordAndEveryOpeningRe
     list->Open(false);
     ASSERT_TRUE(WaitForGets(3));
     EXPECT_EQ(Gets()[2].Param("pageNumber"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+using Orvalis::PermissionOnboarding::OnboardingManagerSingleton;
+using Orvalis::PermissionOnboarding::Enums::SlideGalleryModuleType;
+using Orvalis::PermissionOnboarding::Enums::SlideGalleryType;
+
+class OfferListFiltersTests : public OffersListViewTests {
+protected:
+    OfferListFiltersTests() {
+        *position = GeoCoordinate{45.8131, 15.9775};
+        auto* onboarding = OnboardingManagerSingleton::Instance.Get();
+        EXPECT_NE(onboarding, nullptr);
+        if (onboarding)
+            onboarding->OnboardingRequestEvent.Subscribe([this](SlideGalleryType type, std::optional<SlideGalleryModuleType> module) {
+                if (type == SlideGalleryType::LocationPermission && module == SlideGalleryModuleType::OffersModule)
+                    ++locationGalleries;
+            });
+    }
+    std::vector<std::string> RadiusLogs() const {
+        std::vector<std::string> values;
+        for (const auto& e : loggedEvents)
+            if (e.eventName == "search_filter_radius") values.push_back(e.moduleName + " " + e.value);
+        return values;
+    }
+    int locationGalleries = 0;
+};
+
+TEST_F(OfferListFiltersTests, EveryRadiusOpeningAsksForTheGalleryLogsAndReportsThePosition) {
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    auto* bar = list->SearchFilters();
+    EXPECT_TRUE(bar->IsRangeFilterReady());
+    EXPECT_FLOAT_EQ(bar->UserGeolocation().y, 45.8131f);
+    EXPECT_FLOAT_EQ(bar->UserGeolocation().x, 15.9775f);
+    EXPECT_EQ(locationGalleries, 1);
+    EXPECT_EQ(RadiusLogs(), std::vector<std::string>{"offers_module enable"});
+    EXPECT_TRUE(bar->radiusFilterButton->IsActive());
+
+    list->Close(false);
+    list->Open(false);
+    ASSERT_TRUE(WaitForGets(2));
+    EXPECT_EQ(locationGalleries, 2);
+    EXPECT_EQ(RadiusLogs().size(), 2u);
+    EXPECT_NE(Gets()[1].query.find("userRadiusFilter=True"), std::string::npos) << "a ready map reports at once";
+}
+
+TEST_F(OfferListFiltersTests, TurningTheRadiusOffReportsTheZeroPointAndOnAgainWaitsForANewMap) {
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    auto* bar = list->SearchFilters();
+    auto* firstMap = controller->Map();
+    ASSERT_NE(firstMap, nullptr);
+    EXPECT_EQ(controller->GetMap(nullptr), firstMap) << "one live map";
+
+    bar->OnRadiusButtonClicked();
+    EXPECT_FALSE(favorites->Offers_RadiusFilter);
+    EXPECT_FALSE(bar->radiusFilterButton->IsActive());
+    EXPECT_EQ(controller->Map(), nullptr);
+    EXPECT_FLOAT_EQ(bar->UserGeolocation().x, 0.f);
+    ASSERT_TRUE(WaitForGets(2));
+    EXPECT_EQ(Gets()[1].query.find("userRadiusFilter"), std::string::npos);
+    EXPECT_EQ(locationGalleries, 2) << "the button asks for the gallery, on and off alike";
+
+    *position = std::nullopt;
+    bar->OnRadiusButtonClicked();
+    driver->Step(5);
+    EXPECT_EQ(Gets().size(), 2u) << "a new map waits for its position";
+    ASSERT_NE(controller->Map(), nullptr);
+    *position = GeoCoordinate{43.5, 16.4};
+    ASSERT_TRUE(WaitForGets(3));
+    EXPECT_NE(Gets()[2].query.find("userGeolocation=43.5,16.4"), std::string::npos) << Gets()[2].query;
+    EXPECT_EQ(RadiusLogs(), (std::vector<std::string>{"offers_module enable", "offers_module disable",
+                                                       "offers_module enable"}));
+}
+
+TEST_F(OfferListFiltersTests, OverrideDisableTurnsOnlyAnActiveRadiusOff) {
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    list->OverrideResetFilters();
+    EXPECT_FALSE(favorites->Offers_RadiusFilter);
+    ASSERT_TRUE(WaitForGets(2));
+    list->OverrideResetFilters();
+    driver->Step(5);
+    EXPECT_FALSE(favorites->Offers_RadiusFilter) << "not turned back on";
+    EXPECT_EQ(Gets().size(), 2u);
+}
+
+TEST_F(OfferListFiltersTests, ASearchSubmitReloadsWithTheTypedText) {
+    favorites->Offers_RadiusFilter = false;
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    list->SearchFilters()->SearchBar()->OverrideSearchInputFieldSubmit("kava & čaj");
+    ASSERT_TRUE(WaitForGets(2));
+    EXPECT_EQ(Gets()[1].Param("searchText"), "kava & čaj");
+    EXPECT_EQ(Gets()[1].Param("pageNumber"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OffersListViewTests, ARetailersOfferListInTheModuleLogsOneScrollPerOffer) {
+    favorites->Offers_RadiusFilter = false;
+    server.SetJson("GET", GET_PATH, R"({"Groups": [{"Retailer": {"Id": 4, "Name": "Kvart", "ClientId": 44},
+        "Offers": [{"Id": 1, "Name": "A", "RetailerId": 4}, {"Id": 2, "Name": "B", "RetailerId": 4}]}]})");
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    ASSERT_TRUE(driver->RunUntil([&] { return Adapter()->QueuedRowCount() == 0; }, 600));
+    loggedEvents.clear();
+    Orvalis::UI::Windows::ListOffersWindow* window = windows->GetWindow<Orvalis::UI::Windows::ListOffersWindow>();
+    ASSERT_NE(window, nullptr);
+    window->Open(list->Data()[0]->Retailer, list->Data()[0]->Offers, true);
+    std::vector<std::string> scrolls;
+    for (const auto& e : loggedEvents)
+        if (e.eventName == "offer_scroll") scrolls.push_back(e.moduleName + " " + e.value);
+    EXPECT_EQ(scrolls, (std::vector<std::string>{"offers_module [Kvart] [A] []", "offers_module [Kvart] [B] []"}));
 }
 
 }  // namespace
