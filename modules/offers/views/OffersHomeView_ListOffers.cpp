@@ -82,9 +82,11 @@ void OffersHomeView_ListOffers::OnViewOpened() {
             PermissionOnboarding::Enums::SlideGalleryType::LocationPermission,
             PermissionOnboarding::Enums::SlideGalleryModuleType::OffersModule);
         if (auto* bar = searchFilters.Get()) {
-            // The bar's report reloads the list; until then the list waits.
-            Clear();
+            // The bar's report reloads the list. A map that does not know the position yet
+            // reports later: the list clears now and waits for it.
+            int reportsBefore = reports;
             bar->RefreshRadius();
+            if (reports == reportsBefore) Clear();
         } else {
             Clear();
         }
@@ -146,6 +148,7 @@ Engine::Routine OffersHomeView_ListOffers::LocationTimeout() {
 }
 
 void OffersHomeView_ListOffers::OnRangeReport(bool, Engine::Vector2) {
+    ++reports;
     waitingForLocation = false;
     if (locationTimeout_.IsRunning()) StopRoutine(locationTimeout_);
     Clear();

@@ -109,6 +109,7 @@ private:
     int generation = 0;
     bool pageFailed = false;  // the last page asked for failed: the next scroll asks it again
     bool waitingForLocation = false;
+    int reports = 0;  // position reports heard
     Engine::RoutineHandle locationTimeout_;
 };
 

@@ -300,6 +300,8 @@ TEST_F(OfferListFiltersTests, EveryRadiusOpeningAsksForTheGalleryLogsAndReportsT
     list->Close(false);
     list->Open(false);
     ASSERT_TRUE(WaitForGets(2));
+    driver->Step(10);
+    EXPECT_EQ(Gets().size(), 2u) << "one load per opening";
     EXPECT_EQ(locationGalleries, 2);
     EXPECT_EQ(RadiusLogs().size(), 2u);
     EXPECT_NE(Gets()[1].query.find("userRadiusFilter=True"), std::string::npos) << "a ready map reports at once";
