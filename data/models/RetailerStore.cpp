@@ -122,7 +122,7 @@ bool RetailerStore::HasHoliday(const std::optional<Engine::DateTime>& date, cons
                                Engine::DateTime dateTime, std::shared_ptr<Holiday>& holiday) const {
     holiday = nullptr;
     if (IsBlank(hours) || !date || date->Date() < dateTime.Date()) return false;
-    const WorkingHoursHolidays* holidays = WorkingHoursHolidays::Current();
+    const WorkingHoursHolidays* holidays = Engine::Service<WorkingHoursHolidays>::Get();
     if (!holidays) return false;
     holiday = holidays->GetHolidayByDate(*date);
     return holiday != nullptr;

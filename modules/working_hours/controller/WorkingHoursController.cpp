@@ -13,16 +13,14 @@ std::shared_ptr<Holiday> WorkingHoursController::InitializationData::GetHolidayB
     return nullptr;
 }
 
-void WorkingHoursController::OnSingletonAwake() { WorkingHoursHolidays::SetCurrent(this, Data.get()); }
-
-void WorkingHoursController::SetData(std::shared_ptr<InitializationData> data) {
-    WorkingHoursHolidays::ClearIf(Data.get());
-    Data = data ? std::move(data) : std::make_shared<InitializationData>();
-    if (Instance.Get() == this) WorkingHoursHolidays::SetCurrent(this, Data.get());
+std::shared_ptr<Holiday> WorkingHoursController::GetHolidayByDate(Engine::DateTime date) const {
+    return Data ? Data->GetHolidayByDate(date) : nullptr;
 }
 
-void WorkingHoursController::OnDestroy() {
-    if (Data) WorkingHoursHolidays::ClearIf(Data.get());
+void WorkingHoursController::OnSingletonAwake() { Engine::Service<WorkingHoursHolidays>::Provide(this); }
+
+void WorkingHoursController::SetData(std::shared_ptr<InitializationData> data) {
+    Data = data ? std::move(data) : std::make_shared<InitializationData>();
 }
 
 }  // namespace Orvalis::UI::Views::WorkingHours

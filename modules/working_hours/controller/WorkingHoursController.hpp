@@ -14,9 +14,10 @@
 
 namespace Orvalis::UI::Views::WorkingHours {
 
-class WorkingHoursController : public Singletons::SingletonImplementation<WorkingHoursController> {
+class WorkingHoursController : public Singletons::SingletonImplementation<WorkingHoursController>,
+                               public Database::Models::WorkingHoursHolidays {
 public:
-    class InitializationData : public Database::Models::Entry, public Database::Models::WorkingHoursHolidays {
+    class InitializationData : public Database::Models::Entry {
     public:
         std::vector<std::shared_ptr<Database::Models::SpecialPromotion>> SpecialPromotions;
         std::vector<std::shared_ptr<Database::Models::Holiday>> Holidays;
@@ -27,7 +28,7 @@ public:
         }
 
         // The first holiday in order whose Date equals `date` to the tick, or null.
-        std::shared_ptr<Database::Models::Holiday> GetHolidayByDate(Engine::DateTime date) const override;
+        std::shared_ptr<Database::Models::Holiday> GetHolidayByDate(Engine::DateTime date) const;
     };
 
     // Replaced whole when the start-up answer arrives.
@@ -35,7 +36,8 @@ public:
 
     void SetData(std::shared_ptr<InitializationData> data);
 
-    void OnDestroy() override;
+    // WorkingHoursHolidays: the holidays of the data in hand.
+    std::shared_ptr<Database::Models::Holiday> GetHolidayByDate(Engine::DateTime date) const override;
 
 protected:
     void OnSingletonAwake() override;

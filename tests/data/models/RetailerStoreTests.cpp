@@ -175,7 +175,7 @@ TEST(RetailerStoreTests, ZipCodeAndCityTable) {
 
 namespace {
 
-class FakeHolidays : public Engine::Lifetime, public WorkingHoursHolidays {
+class FakeHolidays : public Engine::Component, public WorkingHoursHolidays {
 public:
     std::vector<std::shared_ptr<Holiday>> holidays;
     std::shared_ptr<Holiday> GetHolidayByDate(DateTime date) const override {
@@ -183,11 +183,14 @@ public:
             if (holiday->Date == date) return holiday;
         return nullptr;
     }
+    void Awake() override { Engine::Service<WorkingHoursHolidays>::Provide(this); }
 };
+
+using RetailerStoreHolidayTests = Testing::PlayerFixture;
 
 }  // namespace
 
-TEST(RetailerStoreTests, HasHolidayTable) {
+TEST_F(RetailerStoreHolidayTests, HasHolidayTable) {
     auto easter = std::make_shared<Holiday>();
     easter->Date = At(4, 6);
     easter->NameEn = "Easter Monday";
@@ -208,12 +211,12 @@ TEST(RetailerStoreTests, HasHolidayTable) {
     };
 
     {
-        FakeHolidays data;
+        auto* owner = MakeObject("WorkingHoursModule");
+        FakeHolidays& data = *owner->AddComponent<FakeHolidays>();
         data.holidays = {easter};
         auto today2 = std::make_shared<Holiday>();
         today2->Date = At(4, 2);
         data.holidays.push_back(today2);
-        WorkingHoursHolidays::SetCurrent(&data, &data);
         for (const Case& c : cases) {
             RetailerStore store;
             store.Holiday1Date = c.date;
@@ -234,6 +237,7 @@ TEST(RetailerStoreTests, HasHolidayTable) {
         std::shared_ptr<Holiday> found;
         ASSERT_TRUE(store.HasHoliday1(today, found));
         EXPECT_EQ(found, easter);
+        Engine::DestroyImmediate(owner);
     }
     // Without working-hours data (its owner has gone) nothing is found and nothing fails.
     RetailerStore store;
