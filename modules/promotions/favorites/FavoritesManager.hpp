@@ -21,6 +21,9 @@ public:
     // Removes the handle when present; true when it was removed.
     bool RemoveFromFavorite(const std::string& id);
     bool Contains(const std::string& id) const;
+    // "&handles=" and the handles joined by ",", each percent-encoded so that a handle cannot
+    // add arguments of its own; empty when there are none.
+    std::string GetActiveSearchFiltersQuery() const;
 
     static auto SavedKeys() { return std::tuple{Saved("favorites", &FavoritesManager::favorites)}; }
 };
