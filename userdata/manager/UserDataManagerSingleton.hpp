@@ -7,10 +7,11 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "shell/app/IShoppingListTagsListener.hpp"
 
 namespace Orvalis::UserData {
 
-class UserDataManagerSingleton : public Engine::Component {
+class UserDataManagerSingleton : public Engine::Component, public ApplicationManagement::IShoppingListTagsListener {
 public:
     static inline Engine::Ref<UserDataManagerSingleton> Instance;
 
@@ -18,14 +19,17 @@ public:
 
     // The shopping list's tag texts, lower-cased and joined by ";" ("null" for none), stored
     // under "Shopping_List_Tags" when they changed. `separator` is not used.
-    void PromoShoppingListViewTagsChanged(const std::vector<std::string>& tagTexts, const std::string& separator);
+    void PromoShoppingListViewTagsChanged(const std::vector<std::string>& tagTexts, const std::string& separator) override;
 
     const std::map<std::string, std::string>& CustomUserData() const { return customUserData_; }
     // How many changes are waiting to be sent.
     int PendingChanges() const { return pendingChanges_; }
 
     // Component
-    void Awake() override { Instance = this; }
+    void Awake() override {
+        Instance = this;
+        IShoppingListTagsListener::Current = this;
+    }
 
 private:
     void SetCustomUserData(const std::string& key, const std::string& value);

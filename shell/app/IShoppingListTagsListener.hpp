@@ -1,0 +1,18 @@
+#pragma once
+// The user-data manager as the shopping list sees it: every saved change of the active list's
+// items is handed over, for the push backend's custom user data.
+#include <string>
+#include <vector>
+
+#include "shell/app/ServiceRef.hpp"
+
+namespace Orvalis::ApplicationManagement {
+
+class IShoppingListTagsListener {
+public:
+    virtual ~IShoppingListTagsListener() = default;
+    virtual void PromoShoppingListViewTagsChanged(const std::vector<std::string>& tagTexts, const std::string& separator) = 0;
+    static inline ServiceRef<IShoppingListTagsListener> Current;
+};
+
+}  // namespace Orvalis::ApplicationManagement
