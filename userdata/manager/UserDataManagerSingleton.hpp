@@ -28,7 +28,7 @@ public:
     // Component
     void Awake() override {
         Instance = this;
-        IShoppingListTagsListener::Current = this;
+        Engine::Service<IShoppingListTagsListener>::Provide(this);
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "data/account/IAccountService.hpp"
+#include "engine/core/Service.hpp"
 #include "data/controller/DatabaseContext.hpp"
 #include "data/models/ApplicationUser.hpp"
 #include "data/models/Catalog.hpp"
@@ -243,7 +244,7 @@ void PromoFavoritesView::MakeLeaflet() {
     }
 
     PromoPdfRequest request;
-    if (auto* account = ApplicationManagement::IAccountService::Current())
+    if (auto* account = Engine::Service<ApplicationManagement::IAccountService>::Get())
         if (Database::Models::ApplicationUser* user = account->User()) {
             request.UserId = user->Id;
             request.UserName = user->UserName;

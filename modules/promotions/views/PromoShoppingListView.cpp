@@ -173,7 +173,7 @@ void PromoShoppingListView::Save() {
         if (tag.IsValid()) items.push_back(std::move(tag));
     }
     list->SetTags(std::move(items));
-    if (auto* listener = ApplicationManagement::IShoppingListTagsListener::Current.Get())
+    if (auto* listener = Engine::Service<ApplicationManagement::IShoppingListTagsListener>::Get())
         listener->PromoShoppingListViewTagsChanged(list->GetTagTexts(), ";");
 }
 

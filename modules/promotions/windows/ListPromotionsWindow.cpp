@@ -76,6 +76,7 @@ void ListPromotionsWindow::Clear() {
     isLoading = false;
     if (scroller) scroller->EnableLoadingIndicator(false);
     hasLoadedAll = false;
+    waitForScrollAway_ = false;
     pageNumber = 1;
     ++generation_;  // pages asked for before now belong to another list
     if (auto* note = noResultsText.Get()) note->Object()->SetActive(false);
@@ -138,6 +139,7 @@ void ListPromotionsWindow::OnPageFailed(int generation) {
     isLoading = false;
     if (auto* scroller = scrollView.Get()) scroller->EnableLoadingIndicator(false);
     --pageNumber;  // the same page again at the next scroll to the end
+    waitForScrollAway_ = true;
     auto* windows = ApplicationManagement::WindowsController::Instance.Get();
     auto* localization = ApplicationManagement::LocalizationController::Instance.Get();
     if (auto* message = windows ? windows->GetWindow<MessageWindow>() : nullptr; message && localization)
@@ -150,7 +152,11 @@ void ListPromotionsWindow::ShowNote() {
 }
 
 void ListPromotionsWindow::OnScrollPositionChanged(double position) {
-    if (position > static_cast<double>(NEXT_PAGE_POSITION) || isLoading || hasLoadedAll) return;
+    if (position > static_cast<double>(NEXT_PAGE_POSITION)) {
+        waitForScrollAway_ = false;
+        return;
+    }
+    if (isLoading || hasLoadedAll || waitForScrollAway_) return;
     NextBatch();
 }
 

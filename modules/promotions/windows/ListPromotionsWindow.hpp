@@ -72,6 +72,9 @@ private:
     std::string tags;
     int generation_ = 0;
     Engine::Connection scrollConnection_ = 0;
+    // After a failed page the list sits at its end already (an empty one for good): the page
+    // is asked again only once the list has left its end and come back.
+    bool waitForScrollAway_ = false;
 };
 
 }  // namespace Orvalis::UI::Windows

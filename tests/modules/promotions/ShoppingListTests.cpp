@@ -54,7 +54,7 @@ public:
         EXPECT_EQ(separator, ";");
         reports.push_back(tagTexts);
     }
-    void Awake() override { Current = this; }
+    void Awake() override { Engine::Service<IShoppingListTagsListener>::Provide(this); }
 };
 
 TagCollection ListOf(std::vector<Tag> tags, int year = 2026, int month = 12, int day = 20) {
@@ -265,10 +265,15 @@ TEST_F(ShoppingListTest, AFailedPageIsToldAndAskedAgainAtTheEndOfTheList) {
     server.SetText("GET", USER_TAGS, "down", 500);
     auto* window = windows->GetWindow<ListPromotionsWindow>();
     window->Open(std::vector<std::string>{"Kruh"}, true);
-    ASSERT_TRUE(driver->RunUntil([&] { return messages->IsOpen(); }));
-    EXPECT_FALSE(window->IsLoading());
+    ASSERT_TRUE(driver->RunUntil([&] { return messages->IsOpen() && !window->IsLoading(); }))
+        << messages->MessageText() << " loading " << window->IsLoading();
     EXPECT_EQ(messages->MessageText(), "Učitavanje proizvoda nije uspjelo. Pomaknite popis do kraja za novi pokušaj.");
+    // Still at the end: nothing is asked until the list leaves its end and comes back.
+    window->OnScrollPositionChanged(0);
+    driver->RunFor(1);
+    EXPECT_FALSE(window->IsLoading());
     server.SetJson("GET", USER_TAGS, R"([{"Id": 5, "RetailerId": 1}])");
+    window->OnScrollPositionChanged(0.5);
     window->OnScrollPositionChanged(0);
     ASSERT_TRUE(driver->RunUntil([&] { return window->Data().size() == 1; }));
     auto sent = server.RequestsTo("GET", USER_TAGS);
