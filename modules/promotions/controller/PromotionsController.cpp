@@ -97,7 +97,7 @@ void PromotionsController::OnComplete(InitializationData result) {
     Data->Init();
     // An answer without display settings keeps the frequency in force.
     if (Data->DisplaySettings) PromoBannerFrequencyInList = Data->DisplaySettings->ScrollableSpecialPromotionsFrequency;
-    StartRoutine(Data->DownloadPictures(), "DownloadPictures");
+    pictures_ = StartRoutine(Data->DownloadPictures(), "DownloadPictures");
     if (auto* module = GetComponent<ApplicationManagement::Modules::Module>()) module->OnInitializationComplete();
 }
 

@@ -81,6 +81,8 @@ public:
     PromotionsMap* GetMap(Engine::RectTransform* parent);
     void DestroyMap();
     PromotionsMap* Map() const { return map.Get(); }
+    // The start-up record's pictures are still downloading (or waiting to be asked again).
+    bool IsDownloadingPictures() const { return pictures_.IsRunning(); }
 
     // PromotionsStartUpData
     const Retailers* StartUpRetailers() const override { return Data ? &Data->Retailers : nullptr; }
@@ -99,6 +101,7 @@ private:
     void OnError(const std::string& errorMessage);
 
     Engine::Ref<PromotionsMap> map;
+    Engine::RoutineHandle pictures_;
 };
 
 }  // namespace Orvalis::UI::Views::Promotions
