@@ -6,7 +6,9 @@
 namespace Orvalis::Promotions {
 
 void AddToMainScene(MainSceneParts& parts);
-// "Modules/PromotionsModule".
+inline constexpr const char* PROMOTIONS_MAP_RESOURCE = "Promotions/PromotionsMap";
+
+// "Modules/PromotionsModule", its list row, its location map and its product windows.
 void RegisterPromotionsScreens();
 
 }  // namespace Orvalis::Promotions

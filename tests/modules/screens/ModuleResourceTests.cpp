@@ -48,6 +48,8 @@ TEST_P(ModuleResourceTest, OpensOnItsHomeViewShowsItsContentAndLeavesWithTheBack
     RegisterModules();
     // Modules that wait for their start-up data get an empty record.
     server.SetJson("GET", "/api/offers/initialization_optimized", "{}");
+    server.SetJson("GET", "/api/promotions/initialization", R"({"SpecialPromotions": [], "Retailers": []})");
+    server.SetJson("GET", "/api/promotions/products", "[]");
     StartApp();
     driver->Step();
     app->OpenModule(c.name);
