@@ -76,6 +76,8 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
     server.Get(GALLERIES_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { Galleries(req, res); });
     for (const char* route : {OFFERS_INITIALIZATION_ROUTE, OFFERS_GET_ROUTE, OFFERS_RETAILERS_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Offers(req, res); });
+    for (const char* route : {PROMOTIONS_INITIALIZATION_ROUTE, PROMOTIONS_PRODUCTS_ROUTE})
+        server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Promotions(req, res); });
     server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Media(req, res); });
     // Every answer from 400 up passes here, including the server's own (no route, bad request).
     server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
@@ -158,6 +160,19 @@ void DemoBackend::Offers(const httplib::Request& request, httplib::Response& res
     }
     OffersDemo::Params params(request.params.begin(), request.params.end());
     OffersDemo::Answer answer = request.path == OFFERS_GET_ROUTE ? offers_.Get(params) : offers_.GetRetailers(params);
+    if (answer.status != 200) {
+        SendError(response, answer.status, answer.error);
+        return;
+    }
+    response.set_content(Dump(answer.body), JSON_TYPE);
+}
+
+void DemoBackend::Promotions(const httplib::Request& request, httplib::Response& response) {
+    if (request.path == PROMOTIONS_INITIALIZATION_ROUTE) {
+        response.set_content(Dump(promotions_.Initialization()), JSON_TYPE);
+        return;
+    }
+    PromotionsDemo::Answer answer = promotions_.Products(PromotionsDemo::Params(request.params.begin(), request.params.end()));
     if (answer.status != 200) {
         SendError(response, answer.status, answer.error);
         return;

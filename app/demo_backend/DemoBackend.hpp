@@ -4,6 +4,8 @@
 //   GET /api/slidegalleries   the galleries of a type (query: type, moduleType, excludedIds)
 //   GET /api/offers/initialization_optimized, /api/offers/get, /api/offers/get-retailers
 //                             the offers module (OffersDemo)
+//   GET /api/promotions/initialization, /api/promotions/products
+//                             the promotions module (PromotionsDemo)
 //   GET /media/...            the pictures
 // Anything else is a 404 with a JSON error body. Each request is logged, one line each.
 // A user runs it on their machine, so it guards itself: request bodies and header counts are
@@ -19,6 +21,7 @@
 #include "app/demo_backend/ContentFolder.hpp"
 #include "app/demo_backend/DemoContent.hpp"
 #include "app/demo_backend/OffersDemo.hpp"
+#include "app/demo_backend/PromotionsDemo.hpp"
 
 namespace httplib {
 class Server;
@@ -44,6 +47,8 @@ public:
     static constexpr const char* OFFERS_INITIALIZATION_ROUTE = "/api/offers/initialization_optimized";
     static constexpr const char* OFFERS_GET_ROUTE = "/api/offers/get";
     static constexpr const char* OFFERS_RETAILERS_ROUTE = "/api/offers/get-retailers";
+    static constexpr const char* PROMOTIONS_INITIALIZATION_ROUTE = "/api/promotions/initialization";
+    static constexpr const char* PROMOTIONS_PRODUCTS_ROUTE = "/api/promotions/products";
 
     using LogSink = std::function<void(const std::string& line)>;
 
@@ -68,11 +73,13 @@ private:
     void Galleries(const httplib::Request& request, httplib::Response& response);
     void Media(const httplib::Request& request, httplib::Response& response);
     void Offers(const httplib::Request& request, httplib::Response& response);
+    void Promotions(const httplib::Request& request, httplib::Response& response);
     void Log(const std::string& line);
 
     ContentFolder folder_;
     DemoContent content_;
     OffersDemo offers_;
+    PromotionsDemo promotions_;
     LogSink log_;
     std::mutex logMutex_;
     std::unique_ptr<httplib::Server> server_;

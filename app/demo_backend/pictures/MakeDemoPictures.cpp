@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/demo_backend/OffersDemoCatalog.hpp"
+#include "app/demo_backend/PromotionsDemoCatalog.hpp"
 
 namespace {
 
@@ -395,6 +396,72 @@ bool DrawOffersPictures(const fs::path& media) {
     return ok;
 }
 
+// A square initials logo, as the offers' ones are drawn.
+bool DrawPromotionsLogo(const Orvalis::DemoBackend::PromotionsDemoRetailer& retailer, const fs::path& media) {
+    Orvalis::DemoBackend::OffersDemoRetailer asOffer{retailer.id, retailer.name, retailer.colour, 0, 0, false};
+    if (!DrawLogo(asOffer, media)) return false;
+    std::error_code error;
+    fs::rename(media / "offers" / "logos" / (std::to_string(retailer.id) + ".png"),
+               media / "promotions" / "logos" / (std::to_string(retailer.id) + ".png"), error);
+    return !error;
+}
+
+// A product picture: the category's pictogram and the product's name on the category colour.
+bool DrawProductPicture(const fs::path& path, unsigned hex, const char* name) {
+    constexpr int SIZE = 400;
+    Rgb colour = FromHex(hex);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, SIZE, SIZE);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+    RoundedRect(cr, 20, 20, SIZE - 20, SIZE - 20, 48);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    Circle(cr, SIZE / 2.0, SIZE * 0.4, SIZE * 0.2);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+    DrawPictogram(cr, Pictogram::Tag, SIZE / 2.0, SIZE * 0.4, SIZE * 0.24);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    double height = TextHeight(cr, name, 40, true, SIZE - 60);
+    DrawText(cr, name, 40, true, 30, SIZE * 0.72 - height / 2 + 20, SIZE - 60);
+    cairo_destroy(cr);
+    bool ok = Save(surface, path);
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+bool DrawPromotionsPictures(const fs::path& media) {
+    using namespace Orvalis::DemoBackend;
+    std::error_code error;
+    fs::create_directories(media / "promotions" / "logos", error);
+    fs::create_directories(media / "promotions" / "products", error);
+    fs::create_directories(media / "offers" / "logos", error);
+    bool ok = true;
+    for (const PromotionsDemoRetailer& retailer : PROMOTIONS_DEMO_RETAILERS) ok = DrawPromotionsLogo(retailer, media) && ok;
+    for (const PromotionsDemoCategory& category : PROMOTIONS_DEMO_CATEGORIES)
+        for (int v = 0; v < 5; ++v)
+            ok = DrawProductPicture(media / "promotions" / "products" /
+                                        (std::to_string(category.id) + "-" + std::to_string(v + 1) + ".png"),
+                                    category.colour, category.productsHr[v]) &&
+                 ok;
+    const struct {
+        unsigned colour;
+        Pictogram pictogram;
+        const char* title;
+        const char* subtitle;
+    } banners[PROMOTIONS_DEMO_BANNERS] = {
+        {0xE53935, Pictogram::Percent, "Tjedne akcije", "This week's best prices"},
+        {0x1565C0, Pictogram::Star, "Zimska čarolija", "Winter treats for less"},
+        {0x2E7D32, Pictogram::Tag, "Svježe svaki dan", "Fresh every day"},
+    };
+    for (int i = 0; i < PROMOTIONS_DEMO_BANNERS; ++i)
+        ok = DrawWide(media / "promotions" / ("banner-" + std::to_string(i + 1) + ".png"), 1000, 330, banners[i].colour,
+                      banners[i].pictogram, banners[i].title, banners[i].subtitle) &&
+             ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -406,5 +473,6 @@ int main(int argc, char** argv) {
     for (const SlidePicture& slide : SLIDES) ok = DrawSlide(slide, media / "slides") && ok;
     for (const MessagePicture& message : MESSAGES) ok = DrawMessage(message, media / "messages") && ok;
     ok = DrawOffersPictures(media) && ok;
+    ok = DrawPromotionsPictures(media) && ok;
     return ok ? 0 : 1;
 }

@@ -72,8 +72,8 @@ public:
     // The argument text of one page: filters, search text (percent-encoded, untrimmed), page
     // number, sort, and the position when `position` is given (latitude, then longitude).
     struct Query {
-        std::string filters;
-        std::string searchText;
+        std::string filters{};
+        std::string searchText{};
         bool sortBySalePercentage = false;
         bool radius = false;
         float latitude = 0;
