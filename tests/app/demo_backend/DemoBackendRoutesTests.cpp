@@ -146,7 +146,7 @@ TEST_F(DemoBackendRoutesTests, BadGalleryQueriesGetAJsonError) {
 
 TEST_F(DemoBackendRoutesTests, UnknownRoutesAndMethodsGet404WithAJsonError) {
     ASSERT_TRUE(server.Ok());
-    for (const char* path : {"/", "/api", "/api/messages", "/api/promotions/initialization", "/messages/get",
+    for (const char* path : {"/", "/api", "/api/messages", "/api/promotions/initialisation", "/messages/get",
                              "/media/slides/missing.png", "/media/slides", "/media/"}) {
         nlohmann::json answer = GetJson(path, 404);
         EXPECT_TRUE(answer.contains("error")) << path;
