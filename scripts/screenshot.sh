@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots: replays a first start (resources/replays/first-start.txt)
-# and the offers module (resources/replays/offers.txt) headless against the demo backend on a
-# loopback port, each on a fresh data folder, then shrinks the main-menu and offers pictures
-# to 540 pixels wide (docs/main-menu.png, docs/offers.png). The full-size pictures of every
-# step stay in $OUT_DIR (default build/screenshots).
+# Makes the README's screenshots: replays a first start (resources/replays/first-start.txt),
+# the offers module (resources/replays/offers.txt) and the promotions module
+# (resources/replays/promotions.txt) headless against the demo backend on a loopback port,
+# each on a fresh data folder, then shrinks the main-menu, offers and promotions pictures to
+# 540 pixels wide (docs/main-menu.png, docs/offers.png, docs/promotions.png). The full-size
+# pictures of every step stay in $OUT_DIR (default build/screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"
@@ -25,7 +26,7 @@ done
 sed "s#http://127.0.0.1:8080#http://127.0.0.1:$PORT#" resources/config/demo.json >"$work/backend.json"
 
 mkdir -p "$OUT_DIR" docs
-# A fresh data folder, so that this is a first start.
+# A fresh data folder for each, so that each is a first start.
 ORVALIS_DATA_DIR="$work/data" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
   --script resources/replays/first-start.txt --out "$OUT_DIR" --config "$work/backend.json"
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/main-menu.png" docs/main-menu.png 540
@@ -34,3 +35,7 @@ ORVALIS_DATA_DIR="$work/offers-data" "$BUILD_DIR/app/orvalis" --headless --size 
   --script resources/replays/offers.txt --out "$OUT_DIR" --config "$work/backend.json"
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/offers-list.png" docs/offers.png 540
 echo "docs/offers.png: $(stat -c %s docs/offers.png) bytes"
+ORVALIS_DATA_DIR="$work/data-promotions" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
+  --script resources/replays/promotions.txt --out "$OUT_DIR" --config "$work/backend.json"
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/promotions.png" docs/promotions.png 540
+echo "docs/promotions.png: $(stat -c %s docs/promotions.png) bytes"

@@ -60,9 +60,9 @@ void PromotionsController::Start() { StartRoutine(StartUp(), "StartUp"); }
 
 void PromotionsController::OnDestroy() {
     Engine::Service<PromotionsStartUpData>::Withdraw(this);
-    if (Instance.Get() == this) Instance = nullptr;
+    if (Instance.Get() != this) return;  // a resource's prototype, never started
+    Instance = nullptr;
     DestroyMap();
-    Engine::Resources::UnloadUnusedAssets();
 }
 
 Engine::Routine PromotionsController::StartUp() {
@@ -99,6 +99,7 @@ void PromotionsController::OnComplete(InitializationData result) {
     if (Data->DisplaySettings) PromoBannerFrequencyInList = Data->DisplaySettings->ScrollableSpecialPromotionsFrequency;
     pictures_ = StartRoutine(Data->DownloadPictures(), "DownloadPictures");
     if (auto* module = GetComponent<ApplicationManagement::Modules::Module>()) module->OnInitializationComplete();
+    OnDataReady.Raise();
 }
 
 void PromotionsController::OnError(const std::string& errorMessage) {

@@ -16,6 +16,7 @@
 #include "data/models/Retailer.hpp"
 #include "data/models/SpecialPromotion.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/json/JsonRecord.hpp"
@@ -76,6 +77,8 @@ public:
     bool hasError = false;       // the error path ran; it runs at most once
     int PromoBannerFrequencyInList = 20;
     std::shared_ptr<InitializationData> Data;
+    // Raised once Data has been set; views that need it before they load wait for it.
+    Engine::Event<> OnDataReady;
 
     // The live map, made under `parent` when there is none; an existing one stays where it is.
     PromotionsMap* GetMap(Engine::RectTransform* parent);

@@ -221,6 +221,7 @@ Nimbrel::UI::Views::View* BuildHomeView(Engine::SceneObject* views) {
 
     auto* scroller = area->AddComponent<Nimbrel::UI::Lists::ProductScrollViewControl>();
     scroller->hasPromotion = true;
+    view->scrollerControl = scroller;
     auto* list = Kit::List<Nimbrel::UI::Lists::BasicListAdapter>(
         area, "Items", {.place = Placement::Fill(), .rowResource = "Promotions/ProductRow", .paddingStart = 12, .paddingEnd = 12});
     scroller->basicListAdapter = list;

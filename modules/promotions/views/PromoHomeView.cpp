@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 #include "data/controller/DatabaseContext.hpp"
 #include "data/models/Product.hpp"
@@ -188,22 +189,34 @@ PromoHomeView::Query PromoHomeView::TakeQuery() const {
 void PromoHomeView::Refresh() {
     if (auto* top = topPromotionControl.Get()) top->Object()->SetActive(false);
     if (Engine::RectTransform* rect = itemsScrollView.Get()) rect->SetAnchoredPosition({0, 0});
+    // The first opening loads the list; the filter bar's settlement while the module is still
+    // being built would load it before the module's start-up record could even be asked for.
+    if (!isInitialized) return;
     if (isLoading) {
         reloadPending_ = true;
         return;
     }
     if (ShouldWaitForPosition()) return;
+    // Until the start-up record is there, products would find no retailer: load when it comes.
+    auto* controller = PromotionsController::Instance.Get();
+    if (controller && !controller->Data) {
+        controller->OnDataReady.Unsubscribe(dataConnection_);
+        dataConnection_ = controller->OnDataReady.Subscribe(this, [this] {
+            if (auto* c = PromotionsController::Instance.Get()) c->OnDataReady.Unsubscribe(dataConnection_);
+            dataConnection_ = 0;
+            Refresh();
+        });
+        return;
+    }
 
     Controls::ProductControl::ClearShownIds();
     data.clear();
-    if (isInitialized) {
-        if (auto* adapter = ListOf(scrollerControl)) {
-            adapter->CustomClearAll();
-            Engine::Resources::UnloadUnusedAssets();
-            adapter->SetNormalizedPosition(1);
-        } else {
-            Engine::Resources::UnloadUnusedAssets();
-        }
+    if (auto* adapter = ListOf(scrollerControl)) {
+        adapter->CustomClearAll();
+        Engine::Resources::UnloadUnusedAssets();
+        adapter->SetNormalizedPosition(1);
+    } else {
+        Engine::Resources::UnloadUnusedAssets();
     }
     pageNumber = 0;
     hasLoadedAll = false;
@@ -236,9 +249,8 @@ void PromoHomeView::OnPage(int generation, Products page) {
     if (generation != generation_) return;
     isLoading = false;
     if (auto* scroller = scrollerControl.Get()) scroller->EnableLoadingIndicator(false);
-    if (reloadPending_) {
+    if (std::exchange(reloadPending_, false) && !ShouldWaitForPosition() && TakeQuery() != query_) {
         // Filters changed while this page was on its way: it belongs to the old query.
-        reloadPending_ = false;
         Refresh();
         return;
     }
@@ -269,8 +281,7 @@ void PromoHomeView::OnPageFailed(int generation) {
     if (auto* scroller = scrollerControl.Get()) scroller->EnableLoadingIndicator(false);
     // The same page is asked for again at the next scroll to the end.
     --pageNumber;
-    if (reloadPending_) {
-        reloadPending_ = false;
+    if (std::exchange(reloadPending_, false) && !ShouldWaitForPosition() && TakeQuery() != query_) {
         Refresh();
         return;
     }

@@ -5,9 +5,10 @@
 //
 // Each reload takes its query once and uses it for every page; its pages carry its generation,
 // so an answer of an older reload is dropped. Filters applied while a page is on its way start
-// no reload at once: the answer is dropped when it arrives and the reload runs then. A page
-// that fails or does not decode ends the loading state, tells the user and is asked again at
-// the next scroll to the end.
+// no reload at once: when the answer arrives and the query is no longer the one it was asked
+// with, it is dropped and the reload runs then. A page that fails or does not decode ends the
+// loading state, tells the user and is asked again at the next scroll to the end. Products
+// take their retailers from the module's start-up record, so the first load waits for it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,7 @@ public:
         bool radius = false;
         float latitude = 0;
         float longitude = 0;
+        bool operator==(const Query&) const = default;
     };
     static std::string PageArguments(const Query& query, int pageNumber);
 
@@ -118,6 +120,7 @@ private:
     Engine::Connection rangeConnection_ = 0;
     Engine::Connection filtersConnection_ = 0;
     Engine::Connection scrollConnection_ = 0;
+    Engine::Connection dataConnection_ = 0;
 };
 
 }  // namespace Orvalis::UI::Views::Promotions
