@@ -156,7 +156,14 @@ TEST_F(FirstStartReplayTests, GalleryWelcomeTutorialAndTheUnlockedMenu) {
     Replay("wait 1");
     Screenshot("module-gallery");
     changes.push_back("module-gallery");
-    Replay(std::string("tap ") + GALLERY_NEXT + "\nwait 2");
+    Replay(std::string("tap ") + GALLERY_NEXT + "\nwait 3");
+    // The promotions home view uses the position: the location gallery of the module follows.
+    ASSERT_TRUE(Active(GALLERY_NEXT)) << Engine::UITreeDump(player->SceneRoot());
+    Replay(std::string("tap ") + GALLERY_NEXT + "\nwait 3");
+    // Then the home view's hint, which the back key would close first.
+    const std::string hintNext = "MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton";
+    ASSERT_TRUE(Active(hintNext)) << Engine::UITreeDump(player->SceneRoot());
+    Replay("tap " + hintNext + "\nwait 1");
     const Shot& opened = Screenshot("module-open");
     changes.push_back("module-open");
     EXPECT_FALSE(Active(GALLERY));
