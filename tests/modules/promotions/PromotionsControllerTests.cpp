@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/models/PromotionsStartUpData.hpp"
+#include "engine/core/Service.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/device/Application.hpp"
 #include "tests/modules/promotions/PromotionsFixture.hpp"
@@ -54,7 +55,7 @@ TEST_F(PromotionsControllerTest, AsksOnTheNextFrameWithTheVersionAndKeepsTheReco
     ASSERT_NE(controller->Data, nullptr);
     EXPECT_EQ(controller->Data->Retailers.at(0)->Name, "Bazar");
     EXPECT_EQ(controller->PromoBannerFrequencyInList, 7);
-    EXPECT_EQ(PromotionsStartUpData::Current(), controller) << "products read the module's retailers";
+    EXPECT_EQ(Engine::Service<PromotionsStartUpData>::Get(), controller) << "products read the module's retailers";
     ASSERT_TRUE(driver->RunUntil([&] { return !controller->IsDownloadingPictures(); }));
     EXPECT_NE(controller->Data->Retailers[0]->LogoImage, nullptr);
     EXPECT_NE(controller->Data->SpecialPromotions[0]->BannerImage, nullptr);
@@ -64,7 +65,7 @@ TEST_F(PromotionsControllerTest, AsksOnTheNextFrameWithTheVersionAndKeepsTheReco
     app->CloseModule();
     driver->Step(2);
     EXPECT_EQ(PromotionsController::Instance.Get(), nullptr);
-    EXPECT_EQ(PromotionsStartUpData::Current(), nullptr) << "gone with the module";
+    EXPECT_EQ(Engine::Service<PromotionsStartUpData>::Get(), nullptr) << "gone with the module";
 }
 
 TEST_F(PromotionsControllerTest, EveryFailureClosesTheModuleAndTellsTheUserOnce) {
