@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/location/LocationSource.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/location/LocationSources.hpp"
 #include "framework/controls/SearchFilterButton.hpp"
 #include "framework/controls/TextControl.hpp"
@@ -377,6 +379,22 @@ TEST_F(OffersListViewTests, ARetailersOfferListInTheModuleLogsOneScrollPerOffer)
     for (const auto& e : loggedEvents)
         if (e.eventName == "offer_scroll") scrolls.push_back(e.moduleName + " " + e.value);
     EXPECT_EQ(scrolls, (std::vector<std::string>{"offers_module [Kvart] [A] []", "offers_module [Kvart] [B] []"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OffersListViewTests, TheListFillsTheViewBelowTheBanner) {
+    favorites->Offers_RadiusFilter = false;
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    auto* items = Engine::RectTransform::Of(list->scrollerControl->Object());
+    auto* banner = Engine::RectTransform::Of(list->topPromotionControl->Object()->Parent());
+    EXPECT_FLOAT_EQ(banner->OffsetMin().y, OffersHomeView_ListOffers::LIST_TOP);
+    EXPECT_FLOAT_EQ(items->OffsetMax().y, OffersHomeView_ListOffers::LIST_TOP);
+    EXPECT_FLOAT_EQ(items->OffsetMin().y, 0.f);
+    EXPECT_EQ(list->titleText->GetText(), Text("TopOffersHomeMenu"));
 }
 
 }  // namespace
