@@ -129,10 +129,11 @@ TEST_F(OffersListViewTests, ARadiusListWaitsForThePositionAndTwoAppliesMeantimeL
 
 TEST_F(OffersListViewTests, NoPositionWithinNineSecondsTellsTheUserAndLoadsWithoutTheRadius) {
     Open();
-    driver->Step(2);
-    driver->Step(1, 8.5);
+    // The start-up record first, so that the module stays open past its own 9-second check.
+    ASSERT_TRUE(driver->RunUntil([&] { return controller->IsInitialized(); }, 600));
+    driver->Step(1, 8.0);
     EXPECT_TRUE(Gets().empty());
-    driver->Step(1, 1.0);
+    driver->Step(1, 1.5);
     ASSERT_TRUE(WaitForGets(1));
     EXPECT_EQ(Gets()[0].query, "isTopOffer=True&searchText=&pageNumber=1");
     EXPECT_EQ(ShownMessage(), Text("LocationUnavailable"));
