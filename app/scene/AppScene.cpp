@@ -22,6 +22,9 @@ void RegisterAppScreens(const std::vector<std::string>& args) {
     parts.configureBackend = [args](Database::Controller::DatabaseContext& backend) {
         Database::Controller::BackendConfig::LoadAndApply(backend, args);
     };
+    parts.configureAnalytics = [args](Nimbrel::Analytics::NimbrelAnalytics& analytics) {
+        Database::Controller::BackendConfig::LoadAndApply(analytics, args);
+    };
     UserData::AddToMainScene(parts);
     Loyalty::AddToMainScene(parts);
     Catalogs::AddToMainScene(parts);

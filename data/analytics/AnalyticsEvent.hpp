@@ -1,8 +1,8 @@
 #pragma once
 // The one call every subsystem uses to record an event: a module name (the module tag or
 // "message_inbox"), an event name, a value, and optional ids and names of what it concerns.
-// The signed sender to the collection endpoint comes with the analytics pipeline; until then
-// an event goes no further than the platform's logger, which here is OnLogged.
+// Each event goes to the platform's app-analytics logger and then to the app's own signed
+// sender (NimbrelAnalytics) when the scene has one.
 #include <optional>
 #include <string>
 
@@ -44,7 +44,11 @@ public:
     static void Log(const std::string& moduleName, const std::string& eventName, const std::string& value,
                     const AnalyticsEventDetails& details = {});
 
-    // Every event logged while the current player runs, as the platform's logger receives it.
+    // A name made fit for an event value: lower case (by Unicode rules, whatever the device's
+    // locale), "&" as "and", commas dropped, "/" and " " as "_", then "__" as "_" in one pass.
+    static std::string ToFormat(const std::string& s);
+
+    // Every event logged while the current player runs, as Log received it.
     static Engine::Event<const AnalyticsEventRecord&>& OnLogged();
 };
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "data/analytics/NimbrelAnalytics.hpp"
 #include "data/controller/DatabaseContext.hpp"
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/Log.hpp"
@@ -143,11 +144,16 @@ Engine::JsonResult<BackendConfig> BackendConfig::Parse(const std::string& text) 
         !ReadAddress(root, "productionBackendUrl", config.productionBackendUrl, error) ||
         !ReadAddress(root, "stagingWebUrl", config.stagingWebUrl, error) ||
         !ReadAddress(root, "stagingBackendUrl", config.stagingBackendUrl, error) ||
+        !ReadAddress(root, "analyticsUrl", config.analyticsUrl, error) ||
         !ReadLocation(root, config.fixedLocation, error))
         return Engine::JsonResult<BackendConfig>::Failure(error);
     if (auto it = root.find("googleApiKey"); it != root.end() && !it->is_null()) {
         if (!it->is_string()) return Engine::JsonResult<BackendConfig>::Failure("\"googleApiKey\" must be a text");
         config.googleApiKey = it->get<std::string>();
+    }
+    if (auto it = root.find("analyticsKey"); it != root.end() && !it->is_null()) {
+        if (!it->is_string()) return Engine::JsonResult<BackendConfig>::Failure("\"analyticsKey\" must be a text");
+        config.analyticsKey = it->get<std::string>();
     }
     return Engine::JsonResult<BackendConfig>::Success(std::move(config));
 }
@@ -168,6 +174,18 @@ void BackendConfig::ApplyTo(DatabaseContext& context) const {
     if (stagingBackendUrl) context.stagingBackendUrl = *stagingBackendUrl;
     if (googleApiKey) context.googleApiKey = *googleApiKey;
     if (fixedLocation) Engine::LocationSources::SetFixedPosition(fixedLocation);
+}
+
+void BackendConfig::ApplyTo(Nimbrel::Analytics::NimbrelAnalytics& analytics) const {
+    if (analyticsUrl) analytics.collectionUrl = *analyticsUrl;
+    if (analyticsKey) analytics.signingKey = *analyticsKey;
+}
+
+bool BackendConfig::LoadAndApply(Nimbrel::Analytics::NimbrelAnalytics& analytics, const std::vector<std::string>& args) {
+    auto config = Load(ResolvePath(args));
+    if (!config) return false;
+    config->ApplyTo(analytics);
+    return true;
 }
 
 bool BackendConfig::LoadAndApply(DatabaseContext& context, const std::vector<std::string>& args) {

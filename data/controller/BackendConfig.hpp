@@ -6,11 +6,13 @@
 //     "productionWebUrl": "...", "productionBackendUrl": "...",
 //     "stagingWebUrl": "...",    "stagingBackendUrl": "...",
 //     "fixedLocation": { "latitude": 45.81, "longitude": 15.98 },   // the device position
-//     "googleApiKey": "..." }                                       // the map web-service key
+//     "googleApiKey": "...",                                        // the map web-service key
+//     "analyticsUrl": "...",     "analyticsKey": "..." }   // the collection endpoint and its key
 // Members left out keep the client's defaults; a trailing '/' of an address is dropped, since
 // every path appended to it brings its own. An address must be http or https with a host.
 // A file that is named (option or variable) must exist and be good; the app refuses to start
 // otherwise (CheckForStart). Only the default file may be missing.
+// The analytics endpoint and key have no default: without them no event leaves the device.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +25,11 @@
 namespace Orvalis::Database::Controller {
 
 class DatabaseContext;
+}
+namespace Nimbrel::Analytics {
+class NimbrelAnalytics;
+}
+namespace Orvalis::Database::Controller {
 
 class BackendConfig {
 public:
@@ -37,6 +44,8 @@ public:
     // A position that every location service reports instead of the device's.
     std::optional<Engine::GeoCoordinate> fixedLocation;
     std::optional<std::string> googleApiKey;
+    std::optional<std::string> analyticsUrl;
+    std::optional<std::string> analyticsKey;
 
     // resources/config/backend.json under the resources folder.
     static std::filesystem::path DefaultPath();
@@ -57,9 +66,12 @@ public:
     // Sets the client's fields and the fixed position of the location services; call before
     // the client is created (in its scene builder).
     void ApplyTo(DatabaseContext& context) const;
+    void ApplyTo(Nimbrel::Analytics::NimbrelAnalytics& analytics) const;
     // Loads the resolved file and applies it; a missing or bad file is logged and the
     // client keeps its defaults. Returns whether a file was applied.
     static bool LoadAndApply(DatabaseContext& context, const std::vector<std::string>& args);
+    // The same for the analytics sender; a bad file was reported by the backend's load.
+    static bool LoadAndApply(Nimbrel::Analytics::NimbrelAnalytics& analytics, const std::vector<std::string>& args);
 };
 
 }  // namespace Orvalis::Database::Controller

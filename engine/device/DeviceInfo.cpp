@@ -2,9 +2,13 @@
 
 #include <openssl/rand.h>
 #include <sys/utsname.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -71,6 +75,48 @@ std::string DeviceInfo::OperatingSystem() {
     if (uname(&system) == 0) kernel = std::string(system.sysname) + " " + system.release;
     if (name.empty()) return kernel.empty() ? "Linux" : kernel;
     return kernel.empty() ? name : name + " (" + kernel + ")";
+}
+
+std::string DeviceInfo::AppVersion() { return ORVALIS_VERSION; }
+
+std::optional<int> DeviceInfo::SystemMemoryMB() {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return std::nullopt;
+    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+}
+
+std::string DeviceInfo::ProcessorType() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);) {
+        if (line.rfind("model name", 0) != 0) continue;
+        auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string name = line.substr(colon + 1);
+        name.erase(0, name.find_first_not_of(" \t"));
+        if (!name.empty()) return name;
+    }
+    utsname system{};
+    return uname(&system) == 0 ? std::string(system.machine) : std::string();
+}
+
+std::string DeviceInfo::SystemLanguage() {
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    // "hr_HR.UTF-8@euro" -> "hr_HR"; the C and POSIX locales carry no language.
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    if (locale.empty() || locale == "C" || locale == "POSIX") return "English";
+    icu::UnicodeString display;
+    icu::Locale(locale.c_str()).getDisplayLanguage(icu::Locale::getEnglish(), display);
+    std::string text;
+    display.toUTF8String(text);
+    return text.empty() ? "English" : text;
 }
 
 std::string DeviceInfo::UniqueIdentifier() {

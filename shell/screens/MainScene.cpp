@@ -1,5 +1,7 @@
 #include "shell/screens/MainScene.hpp"
 
+#include "data/analytics/NimbrelAnalytics.hpp"
+#include "data/analytics/RuntimeDataCacheManagerSingleton.hpp"
 #include "data/controller/DatabaseContext.hpp"
 #include "data/settings/UserSettingsController.hpp"
 #include "engine/core/Resources.hpp"
@@ -77,6 +79,7 @@ Engine::SceneObject* BuildMainScene(Engine::SceneObject* parent, const MainScene
     auto* backend =
         Engine::SceneObject::Create("Backend", context.root)->AddComponent<Database::Controller::DatabaseContext>();
     if (parts.configureBackend) parts.configureBackend(*backend);
+    Engine::SceneObject::Create("NameCache", context.root)->AddComponent<RuntimeDataCacheManagerSingleton>();
 
     context.settingsObject = Engine::SceneObject::Create("UserSettings", context.root);
     context.settingsObject->AddComponent<User::UserSettingsController>();
@@ -103,6 +106,11 @@ Engine::SceneObject* BuildMainScene(Engine::SceneObject* parent, const MainScene
 
     context.servicesObject = Engine::SceneObject::Create("Services", context.root);
     for (const auto& add : parts.services) add(context);
+
+    // Last of the scene, so that its start-up record goes out once everything else is set up.
+    auto* analytics =
+        Engine::SceneObject::Create("Analytics", context.root)->AddComponent<Nimbrel::Analytics::NimbrelAnalytics>();
+    if (parts.configureAnalytics) parts.configureAnalytics(*analytics);
     return context.root;
 }
 

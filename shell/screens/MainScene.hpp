@@ -13,6 +13,9 @@
 namespace Orvalis::Database::Controller {
 class DatabaseContext;
 }
+namespace Nimbrel::Analytics {
+class NimbrelAnalytics;
+}
 
 namespace Orvalis {
 
@@ -31,6 +34,8 @@ struct MainSceneContext {
 struct MainSceneParts {
     // Sets the backend client's configuration before it is created.
     std::function<void(Database::Controller::DatabaseContext&)> configureBackend;
+    // Sets the analytics sender's endpoint and key before it is created.
+    std::function<void(Nimbrel::Analytics::NimbrelAnalytics&)> configureAnalytics;
     // Add saveables to `settingsObject`, in pass order.
     std::vector<std::function<void(MainSceneContext&)>> saveables;
     // Add the services of later subsystems, after the shell's controllers.

@@ -120,3 +120,17 @@ TEST_F(BackendConfigTests, MissingOrBadFileKeepsDefaults) {
         EXPECT_EQ(log.Count("Backend configuration not applied: ", Engine::LogLevel::Error), 1) << path;
     }
 }
+
+TEST_F(BackendConfigTests, AnalyticsEndpointAndKeyHaveNoDefault) {
+    auto none = BackendConfig::Parse(R"({"environmentMode": "Staging"})");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->analyticsUrl);
+    EXPECT_FALSE(none->analyticsKey);
+
+    auto both = BackendConfig::Parse(R"({"analyticsUrl": "http://127.0.0.1:8080/", "analyticsKey": "k/ 7"})");
+    ASSERT_TRUE(both) << both.Error();
+    EXPECT_EQ(both->analyticsUrl, std::optional<std::string>("http://127.0.0.1:8080"));
+    EXPECT_EQ(both->analyticsKey, std::optional<std::string>("k/ 7"));
+
+    EXPECT_FALSE(BackendConfig::Parse(R"({"analyticsKey": 17})"));
+}
