@@ -13,6 +13,7 @@ PACKAGES=(
   libzxing-dev libqrencode-dev
   libicu-dev libutf8proc-dev
   libgeoclue-2-dev libsimdjson-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
 )
 
 missing=()

@@ -1,8 +1,11 @@
 #pragma once
-// The video player of a screen object. This platform decodes no video: a player prepares from
-// a file path or an http(s) address (a file must exist; an address is taken as it is), reports
-// the preparation through PrepareCompleted, clears its target texture to black, and keeps its
-// playing and paused state and its play time as a real player would.
+// The video player of a screen object, on FFmpeg: it streams a file or an http(s) address,
+// decodes on the engine's worker pool and hands frames, scaled to the target texture's size,
+// to that texture on the main thread as playback time reaches them. PrepareCompleted comes
+// once the first frame has been decoded (and drawn into the target); a stream that does not
+// open, or holds no frame, raises ErrorReceived instead. There is no sound.
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -12,12 +15,22 @@
 namespace Engine {
 
 class RenderTexture;
+class VideoDecoder;
+struct VideoFrame;
 
 class VideoPlayer : public Component {
 public:
+    // Frames decoded ahead of playback time.
+    static constexpr std::size_t FRAMES_AHEAD = 4;
+
     Event<VideoPlayer*> PrepareCompleted;
     Event<VideoPlayer*> Started;
     Event<VideoPlayer*, const std::string&> ErrorReceived;
+    // Playback reached the last frame (and starts again when looping).
+    Event<VideoPlayer*> LoopPointReached;
+
+    VideoPlayer();
+    ~VideoPlayer() override;
 
     // A file path (or file:// address) or an http(s) address; a new one drops the preparation.
     void SetUrl(std::string url);
@@ -29,30 +42,38 @@ public:
     void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { targetTexture_ = std::move(texture); }
     const std::shared_ptr<RenderTexture>& TargetTexture() const { return targetTexture_; }
 
-    // Preparation takes a frame; its end or its failure is raised as an event.
+    // Opens the stream and decodes the first frame on a worker; its end or failure is raised.
     void Prepare();
     // Plays at once when prepared, else prepares first.
     void Play();
     void Pause();
-    // Ends playback and drops the preparation.
+    // Ends playback and drops the preparation (a worker still busy with it is told to give up).
     void Stop();
 
     bool IsPrepared() const { return prepared_; }
     bool IsPreparing() const { return preparing_; }
     bool IsPlaying() const { return playing_; }
     bool IsPaused() const { return paused_; }
+    // Playback time in seconds (scaled time).
     double Time() const { return time_; }
-
-    // Tests, for the current player: every preparation fails as a broken stream would.
-    static void SetFailPreparation(bool fail);
+    // The stream's length in seconds, 0 while unknown.
+    double Length() const { return length_; }
+    // Frames handed to the target texture since the last preparation.
+    int PresentedFrames() const { return presented_; }
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
-    Routine PrepareRoutine();
+    struct Decoded;
+    void OnPrepared(std::shared_ptr<Decoded> result);
+    void OnDecoded(std::shared_ptr<Decoded> result);
+    void RequestFrames(bool rewind);
+    void Present(VideoFrame& frame);
     void StartPlaying();
+    void DropStream();
 
     std::string url_;
     bool playOnAwake_ = true;
@@ -64,7 +85,16 @@ private:
     bool paused_ = false;
     bool playWhenPrepared_ = false;
     double time_ = 0;
-    RoutineHandle preparation_;
+    double length_ = 0;
+    int presented_ = 0;
+
+    std::shared_ptr<VideoDecoder> decoder_;
+    std::uint64_t session_ = 0;  // bumped by every Stop and preparation: late worker results are dropped
+    bool jobInFlight_ = false;
+    bool endOfStream_ = false;
+    double lastFrameTime_ = 0;
+    double frameDuration_ = 0.04;
+    std::deque<VideoFrame> queue_;
 };
 
 }  // namespace Engine

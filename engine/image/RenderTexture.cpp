@@ -42,6 +42,14 @@ bool RenderTexture::Upload(const std::vector<Color32>& pixels) {
     return true;
 }
 
+bool RenderTexture::Upload(std::vector<Color32>&& pixels) {
+    if (pixels.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) return false;
+    pixels_ = std::move(pixels);
+    created_ = true;
+    ++version_;
+    return true;
+}
+
 void RenderTexture::Clear(Color32 color) {
     Create();
     std::fill(pixels_.begin(), pixels_.end(), color);

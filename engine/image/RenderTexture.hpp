@@ -22,6 +22,8 @@ public:
 
     // Whole pixel grid replaced at once (a video frame); the size must match.
     bool Upload(const std::vector<Color32>& pixels);
+    // The same, taking the pixels over without a copy.
+    bool Upload(std::vector<Color32>&& pixels);
     void Clear(Color32 color);
 
     static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depth = 0,

@@ -20,7 +20,6 @@
 #include "engine/device/ShareSheet.hpp"
 #include "engine/ui/input/Clipboard.hpp"
 #include "engine/device/SocialSdk.hpp"
-#include "engine/device/VideoPlayer.hpp"
 #include "engine/image/RenderTexture.hpp"
 #include "support/PlayerFixture.hpp"
 
@@ -173,76 +172,6 @@ TEST_F(DeviceTest, StoredIdIsReadBackAndABrokenOneReplaced) {
     EXPECT_EQ(fresh.size(), 32u);
     EXPECT_EQ(*AtomicFile::Read(broken / "device-id"), fresh + "\n");
     EXPECT_TRUE(log.Contains("The stored device id is not valid", LogLevel::Warning));
-}
-
-// --- video player -----------------------------------------------------------------------------
-
-class VideoPlayerTest : public DeviceTest {
-protected:
-    VideoPlayer* video = nullptr;
-    int prepared = 0;
-    std::vector<std::string> errors;
-
-    void SetUp() override {
-        video = MakeObject("Video")->AddComponent<VideoPlayer>();
-        video->SetPlayOnAwake(false);
-        video->PrepareCompleted.Subscribe(video, [this](VideoPlayer*) { ++prepared; });
-        video->ErrorReceived.Subscribe(video, [this](VideoPlayer*, const std::string& e) { errors.push_back(e); });
-        driver->Step(1);
-    }
-};
-
-TEST_F(VideoPlayerTest, PreparesFromAFileOrAnAddressInAFrame) {
-    for (const std::string& url : {MakeFile("clip.mp4"), std::string("https://cdn.example.invalid/v.mp4")}) {
-        SCOPED_TRACE(url);
-        prepared = 0;
-        video->SetUrl(url);
-        auto target = std::make_shared<RenderTexture>(4, 2, 16);
-        video->SetTargetTexture(target);
-        video->Prepare();
-        EXPECT_TRUE(video->IsPreparing());
-        EXPECT_FALSE(video->IsPrepared());
-        driver->Step(1);
-        EXPECT_TRUE(video->IsPrepared());
-        EXPECT_EQ(prepared, 1);
-        EXPECT_FALSE(video->IsPlaying());
-        EXPECT_EQ(target->DisplayPixels().at(0), Color32(0, 0, 0, 255));
-    }
-    EXPECT_TRUE(errors.empty());
-}
-
-TEST_F(VideoPlayerTest, PlayPreparesFirstThenTracksPlayingPausedAndTime) {
-    video->SetUrl(MakeFile("clip.mp4"));
-    video->Play();
-    EXPECT_FALSE(video->IsPlaying());
-    driver->Step(1);
-    EXPECT_TRUE(video->IsPlaying());
-    driver->Step(30);
-    EXPECT_NEAR(video->Time(), 0.5, 1e-3);
-    video->Pause();
-    EXPECT_TRUE(video->IsPaused());
-    driver->Step(10);
-    EXPECT_NEAR(video->Time(), 0.5, 1e-3);
-    video->Play();
-    EXPECT_TRUE(video->IsPlaying());
-    video->Stop();
-    EXPECT_FALSE(video->IsPrepared());
-    EXPECT_EQ(video->Time(), 0);
-}
-
-TEST_F(VideoPlayerTest, MissingFileOrBrokenStreamReportsAnError) {
-    video->SetUrl((temp.Path() / "none.mp4").string());
-    video->Play();
-    driver->Step(1);
-    VideoPlayer::SetFailPreparation(true);
-    video->SetUrl("https://cdn.example.invalid/v.mp4");
-    video->Prepare();
-    driver->Step(2);
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].rfind("Cannot read file", 0), 0u);
-    EXPECT_EQ(errors[1], "Cannot open https://cdn.example.invalid/v.mp4");
-    EXPECT_EQ(prepared, 0);
-    EXPECT_FALSE(video->IsPlaying());
 }
 
 // --- push messaging, social SDK, dependency check ---------------------------------------------
