@@ -33,7 +33,7 @@ void TextAndImageViewerControl::Assign(std::shared_ptr<ITextAndImageEntity> newE
     if (auto* text = textControl.Get()) text->SetText(entity->GetText(variation));
     if (entity->GetImageCount(variation) <= 0) return;
 
-    entity->DownloadDescriptionImage(variation);
+    entity->DownloadDescriptionImage1(variation);
     if (entity->GetImage(variation)) OnImageReady(entity.get(), variation);
     else Subscribe(entity);
     PlaceImage(entity->GetImagePosition(variation) == ImagePosition::Top);

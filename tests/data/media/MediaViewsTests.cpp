@@ -103,7 +103,7 @@ public:
     std::string GetImage1Path(int) const override { return image1Path; }
     int GetImageCount(int) const override { return count; }
     ImagePosition GetImagePosition(int) const override { return position; }
-    void DownloadDescriptionImage(int) override { ++downloads; }
+    void DownloadDescriptionImage1(int) override { ++downloads; }
     Engine::Event<int>& OnDescriptionImageReady() override { return ready; }
     void Arrive(std::shared_ptr<Engine::Sprite> sprite, int variation = 0) {
         image = std::move(sprite);
