@@ -115,6 +115,8 @@ Engine::Routine AccountManager::SaveAppDataCoroutine(bool retry, std::string dat
     Engine::WebRequest request = JsonPost(backend->ApiUrl() + "/user/save-app-data",
                                           Engine::JsonRecord::ToText(body, Engine::JsonEncodeOptions{.writeNulls = true}));
     request.SetRequestHeader("Authorization", "Bearer " + Engine::Prefs::GetString(ACCESS_TOKEN));
+    // The save pass at quit uploads too; tearing down right after it would drop the upload.
+    request.SetFinishBeforeQuit(true);
     co_await request.Send();
 
     if (request.ResponseCode() == 401 && retry) {

@@ -1,11 +1,13 @@
 #include "data/settings/UserSettingsController.hpp"
 
+#include <cstdint>
 #include <exception>
 
 #include "data/account/IAccountService.hpp"
 #include "data/models/ApplicationUser.hpp"
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Prefs.hpp"
 #include "engine/settings/SettingsText.hpp"
 
 namespace Orvalis::User {
@@ -26,6 +28,20 @@ ApplicationUser* SignedInUser() {
 
 // Stands for an account id that could not be read: it matches no account.
 constexpr const char* UNREADABLE_ACCOUNT_ID = "?";
+
+// A fingerprint of a settings text (FNV-1a, 64 bits), so that a local preference can tell
+// whether the file is still the one the account last received.
+std::string Fingerprint(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    static const char* digits = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) out[static_cast<std::size_t>(i)] = digits[hash & 15];
+    return out;
+}
 
 }  // namespace
 
@@ -50,6 +66,19 @@ void UserSettingsController::Start() {
         subscribedAccount_ = dynamic_cast<Engine::Component*>(account);
     }
     LoadSettings();
+    // Changes the last run could not get to the account (the quit upload did not finish, the
+    // app was killed) go up now when the user is already known; otherwise the sign-in of the
+    // file's own account at this start uploads them.
+    if (ApplicationUser* user = SignedInUser(); user && ChangedSinceLastUpload()) {
+        Engine::Log::Info("A: LoadSettings: uploading changes not yet with the account", Object());
+        Upload(*user);
+    }
+}
+
+bool UserSettingsController::ChangedSinceLastUpload() {
+    if (StoredAccountId().empty()) return false;
+    std::optional<std::string> text = Engine::SettingsStore::Default().LoadRawString();
+    return text && Engine::Prefs::GetString(UPLOADED_FINGERPRINT_PREF) != Fingerprint(*text);
 }
 
 void UserSettingsController::OnDestroy() {
@@ -100,10 +129,13 @@ void UserSettingsController::Upload(ApplicationUser& user) {
     if (!account) return;
     std::optional<std::string> text = Engine::SettingsStore::Default().LoadRawString();
     user.SavedAppData = text;
-    account->SaveAppData(std::move(text), [](AppDataResponseData response) {
-        if (response.IsSuccess)
+    std::string fingerprint = text ? Fingerprint(*text) : std::string();
+    account->SaveAppData(std::move(text), [fingerprint](AppDataResponseData response) {
+        if (response.IsSuccess) {
+            // The file as it went up is the account's now; a later change differs from it.
+            if (!fingerprint.empty()) Engine::Prefs::SetString(UPLOADED_FINGERPRINT_PREF, fingerprint);
             Engine::Log::Info("A: SaveSettings: Account upload success!");
-        else
+        } else
             Engine::Log::Error("A: SaveSettings: Account upload error: " + response.Message);
     });
 }
@@ -217,7 +249,9 @@ void UserSettingsController::Instance_OnApplicationUserChanged(ApplicationUser* 
 }
 
 void UserSettingsController::OnLogIn(ApplicationUser* user) {
-    bool refresh = user && userBeforeLogIn_ && *userBeforeLogIn_ == user->Id;
+    // A sign-in of the account the file was last synchronised with (the silent sign-in at
+    // start names nobody in WillLogIn) is that account's own newer state: like a refresh.
+    bool refresh = user && ((userBeforeLogIn_ && *userBeforeLogIn_ == user->Id) || StoredAccountId() == user->Id.ToString());
     userBeforeLogIn_.reset();
     if (!user) {
         LoadSettings();

@@ -7,7 +7,9 @@
 // The file remembers the account it was last synchronised with (ACCOUNT_ID_KEY), so one
 // account's data never goes to another: a different account with no copy of its own starts
 // from a fresh file and the old one is kept aside. A token refresh of the account already
-// signed in keeps the device's file and uploads it. A copy or a local file that does not parse
+// signed in, and a sign-in of the account the file names (the silent one at start), keep the
+// device's file and upload it. A file changed since its last completed upload is uploaded at
+// the next start. A copy or a local file that does not parse
 // never replaces anything, and a local file that had to be set aside is not uploaded over the
 // account's copy.
 #include <optional>
@@ -37,6 +39,8 @@ public:
     static constexpr const char* VERSION_KEY = "Version";
     // Id of the account the file was last synchronised with; absent while it never was.
     static constexpr const char* ACCOUNT_ID_KEY = "SyncedAccountId";
+    // Local preference: fingerprint of the file as the last completed upload carried it.
+    static constexpr const char* UPLOADED_FINGERPRINT_PREF = "SettingsUploadedFingerprint";
 
     // Set on the scene.
     std::string userPrefsFileName = Engine::SettingsStore::DEFAULT_FILE_NAME;
@@ -82,6 +86,9 @@ public:
 private:
     void OnLogIn(Database::Models::ApplicationUser* user);
     void Upload(Database::Models::ApplicationUser& user);
+    // Whether the file of a synchronised account differs from what its last completed upload
+    // carried.
+    bool ChangedSinceLastUpload();
     // A file that cannot be read at all is renamed and replaced by a new one.
     void SetAsideUnreadableFile();
     // The file is kept aside under `tag` and a new one with only "Version" begins.

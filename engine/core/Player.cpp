@@ -96,6 +96,9 @@ void Player::Frame(double unscaledDelta) {
         updatablesDirty_ = false;
     }
     routines_.Prune();
+    // Preferences changed in this frame go to disk now: a kill before the next frame must not
+    // take them along (Save writes nothing when nothing changed).
+    Prefs::Save();
 }
 
 void Player::Run() {
@@ -135,6 +138,7 @@ void Player::Shutdown() {
         if (c) all.emplace_back(c);
     for (auto& ref : all)
         if (Component* c = ref.Get()) c->OnApplicationQuit();
+    DrainBeforeTeardown();
     Prefs::Save();
     shutDown_ = true;
     for (SceneObject* root : sceneRoot_->Children()) DestroyObjectNow(root);
@@ -158,6 +162,30 @@ void Player::EndBuild() {
 }
 
 // ---- hooks and queues ----------------------------------------------------------------------
+
+Connection Player::AddQuitDrain(std::function<bool()> pending, std::function<void()> pump) {
+    quitDrains_.push_back({++nextHookId_, std::move(pending), std::move(pump)});
+    return nextHookId_;
+}
+
+void Player::RemoveQuitDrain(Connection id) {
+    std::erase_if(quitDrains_, [id](const QuitDrain& d) { return d.id == id; });
+}
+
+void Player::DrainBeforeTeardown() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(quitGrace_));
+    auto anyPending = [this] {
+        auto snapshot = quitDrains_;
+        return std::any_of(snapshot.begin(), snapshot.end(), [](const QuitDrain& d) { return d.pending(); });
+    };
+    while (anyPending() && Clock::now() < deadline) {
+        auto snapshot = quitDrains_;
+        // Only the work itself moves: no routine or frame of the app runs after its quit.
+        for (auto& drain : snapshot)
+            if (drain.pending()) drain.pump();
+    }
+}
 
 Connection Player::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     hooks_.push_back({++nextHookId_, phase, std::move(hook)});

@@ -44,8 +44,17 @@ public:
     void Pause(bool paused);  // OnApplicationPause on every awoken component
     void RequestQuit();
     bool QuitRequested() const { return quitRequested_; }
-    // OnApplicationQuit on every awoken component, then the scene is torn down.
+    // OnApplicationQuit on every awoken component, then the work that asked for it gets up to
+    // QuitGrace() seconds of wall time to finish (quit drains), then the scene is torn down.
     void Shutdown();
+
+    // Work that may still finish while the app quits (an upload on its way): Shutdown keeps
+    // calling `pump` while `pending` says there is some, within the grace.
+    Connection AddQuitDrain(std::function<bool()> pending, std::function<void()> pump);
+    void RemoveQuitDrain(Connection id);
+    static constexpr double DEFAULT_QUIT_GRACE = 2.0;
+    void SetQuitGrace(double seconds) { quitGrace_ = seconds > 0 ? seconds : 0; }
+    double QuitGrace() const { return quitGrace_; }
 
     // Scene.
     SceneObject* SceneRoot() const { return sceneRoot_.get(); }
@@ -128,6 +137,7 @@ private:
     void StopRoutinesOf(Component* owner) { routines_.StopAllOf(owner); }
 
     void RunHooks(FramePhase phase);
+    void DrainBeforeTeardown();
 
     std::unique_ptr<SceneObject> sceneRoot_;
     std::unique_ptr<SceneObject> assetRoot_;
@@ -146,6 +156,13 @@ private:
 
     std::vector<Hook> hooks_;
     Connection nextHookId_ = 0;
+    struct QuitDrain {
+        Connection id;
+        std::function<bool()> pending;
+        std::function<void()> pump;
+    };
+    std::vector<QuitDrain> quitDrains_;
+    double quitGrace_ = DEFAULT_QUIT_GRACE;
 
     WorkerPool workers_;
 

@@ -183,6 +183,12 @@ void WebRequest::SetDefaultLimits(const TransferLimits& limits) { Defaults() = l
 
 const TransferLimits& WebRequest::DefaultLimits() { return Defaults(); }
 
+void WebRequest::SetFinishBeforeQuit(bool finish) {
+    if (transfer_ && !transfer_->started) transfer_->finishBeforeQuit = finish;
+}
+
+bool WebRequest::FinishesBeforeQuit() const { return transfer_ && transfer_->finishBeforeQuit; }
+
 void WebRequest::SetDownloadTexture(bool downloadTexture) {
     if (transfer_ && !transfer_->started) transfer_->downloadTexture = downloadTexture;
 }

@@ -110,6 +110,10 @@ public:
     const TransferLimits& Limits() const;
     static void SetDefaultLimits(const TransferLimits& limits);
     static const TransferLimits& DefaultLimits();
+    // A request that should still leave when the app quits (the user's data going up): the
+    // quit waits for it, within the player's quit grace.
+    void SetFinishBeforeQuit(bool finish);
+    bool FinishesBeforeQuit() const;
     void SetDownloadTexture(bool downloadTexture);
     bool DownloadsTexture() const;
     // An extra test of the server's certificate; returning false refuses the connection.

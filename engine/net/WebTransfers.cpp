@@ -303,12 +303,21 @@ WebTransfers::WebTransfers(Player& player) : player_(&player), playerLife_(playe
     GlobalInit();
     multi_ = curl_multi_init();
     hook_ = player.AddFrameHook(FramePhase::Early, [this] { Pump(); });
+    quitDrain_ = player.AddQuitDrain(
+        [this] {
+            return std::any_of(active_.begin(), active_.end(),
+                               [](const std::shared_ptr<detail::WebTransfer>& t) { return t->finishBeforeQuit; });
+        },
+        [this] { Pump(); });
 }
 
 WebTransfers::~WebTransfers() {
     auto transfers = active_;
     for (auto& transfer : transfers) Cancel(*transfer, "Request aborted");
-    if (PlayerAlive()) player_->RemoveFrameHook(hook_);
+    if (PlayerAlive()) {
+        player_->RemoveFrameHook(hook_);
+        player_->RemoveQuitDrain(quitDrain_);
+    }
     if (multi_) curl_multi_cleanup(multi_);
 }
 

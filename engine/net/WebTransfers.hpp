@@ -29,6 +29,7 @@ struct WebTransfer {
     double timeout = 0;
     TransferLimits limits;
     bool downloadTexture = false;
+    bool finishBeforeQuit = false;
     WebRequest::CertificateCheck certificateCheck;
     std::string setupError;  // a request that cannot be sent as built
 
@@ -98,6 +99,7 @@ private:
     Player* player_;
     std::weak_ptr<void> playerLife_;
     Connection hook_ = 0;
+    Connection quitDrain_ = 0;
     CURLM* multi_ = nullptr;
     std::vector<std::shared_ptr<detail::WebTransfer>> active_;
 };

@@ -265,7 +265,7 @@ void ApplicationController::Onboard() {
         Engine::Log::Error("Welcome tutorial: no windows controller", Object());
         return;
     }
-    windows->ShowOnboarding("Welcome", std::move(steps), false, nullptr);
+    windows->ShowOnboarding(WindowsController::WELCOME_ONBOARDING_ID, std::move(steps), false, nullptr);
 }
 
 }  // namespace Orvalis::ApplicationManagement

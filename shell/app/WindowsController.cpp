@@ -71,8 +71,24 @@ const std::vector<Tutorial>& WindowsController::ShowingTutorials() const {
 
 int WindowsController::ShowingStep() const { return showing_ ? showing_->current : -1; }
 
+bool WindowsController::MustWait() const {
+    return held_ || (showing_ && showing_->id == WELCOME_ONBOARDING_ID);
+}
+
+std::vector<std::string> WindowsController::WaitingOnboardingIds() const {
+    std::vector<std::string> ids;
+    for (const Request& request : waiting_) ids.push_back(request.id);
+    return ids;
+}
+
 void WindowsController::ShowOnboarding(const std::string& id, std::vector<Tutorial> tutorials, bool force,
                                        std::function<void()> onDone) {
+    bool wouldShow = (isOnboardingEnabled_ || force) && !HasOnboarding(id);
+    if (wouldShow && MustWait() && !(showing_ && showing_->id == id)) {
+        // It keeps its own callback; the one of the sequence showing stays pending.
+        waiting_.push_back(Request{id, std::move(tutorials), force, std::move(onDone)});
+        return;
+    }
     // A callback still pending from an earlier sequence is dropped.
     onDoneCallback = std::move(onDone);
     if ((isOnboardingEnabled_ || force) && !HasOnboarding(id)) {
@@ -117,8 +133,46 @@ void WindowsController::AddOnboarding(const std::string& id) {
         for (const std::string& done : completedOnboardings) joined += (joined.empty() ? "" : ";") + done;
         Engine::Prefs::SetString("Onboarding", joined);
     }
-    if (showing_ && showing_->id == id) showing_.reset();
+    if (showing_ && showing_->id == id) {
+        showing_.reset();
+        ScheduleWaiting();
+    }
     RunPendingCallback();
+}
+
+void WindowsController::HoldOnboarding(bool hold) {
+    if (hold == held_) return;
+    held_ = hold;
+    Onboarding::OnboardingWindow* bubble = GetWindow<Onboarding::OnboardingWindow>();
+    if (hold) {
+        if (showing_ && bubble && bubble->IsOpen()) {
+            bubble->Withdraw();
+            --showing_->current;  // shown again from this step
+        }
+        return;
+    }
+    if (showing_ && !(bubble && bubble->IsOpen())) {
+        NextStep(showing_);
+        return;
+    }
+    ScheduleWaiting();
+}
+
+void WindowsController::ScheduleWaiting() {
+    if (waiting_.empty() || waitingScheduled_) return;
+    waitingScheduled_ = true;
+    StartRoutine(ShowWaitingRoutine(), "ShowWaitingOnboarding");
+}
+
+Engine::Routine WindowsController::ShowWaitingRoutine() {
+    co_await Engine::NextFrame();
+    waitingScheduled_ = false;
+    if (waiting_.empty() || MustWait() || showing_) co_return;
+    Request next = std::move(waiting_.front());
+    waiting_.pop_front();
+    ShowOnboarding(next.id, std::move(next.tutorials), next.force, std::move(next.onDone));
+    // One that did not show (hints went off, completed meanwhile) makes way for the next.
+    if (!showing_) ScheduleWaiting();
 }
 
 void WindowsController::EnableOnboarding(bool state) {

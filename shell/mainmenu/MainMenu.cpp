@@ -55,7 +55,7 @@ bool MainMenu::IntroOnboardingComplete() {
     WindowsController* windows = WindowsController::Instance.Get();
     // Without a windows controller no tutorial can show, so there is none to wait for.
     if (!windows || !windows->IsOnboardingEnabled()) return true;
-    return windows->HasOnboarding("Welcome");
+    return windows->HasOnboarding(ApplicationManagement::WindowsController::WELCOME_ONBOARDING_ID);
 }
 
 // Taps are cast from the app's camera, which sits where the menu camera does; the menu's

@@ -15,6 +15,7 @@
 #include "engine/ui/SetDirty.hpp"
 #include "engine/ui/UIGradient.hpp"
 #include "engine/ui/widgets/Button.hpp"
+#include "shell/app/WindowsController.hpp"
 #include "shell/onboarding/PermissionOnboardingSlide.hpp"
 #include "shell/onboarding/PermissionOnboardingSlideIndicator.hpp"
 #include "shell/onboarding/PermissionOnboardingSwipeController.hpp"
@@ -123,6 +124,10 @@ void OnboardingManagerSingleton::SetBackgroundGradientAlpha(float progress) {
 }
 
 void OnboardingManagerSingleton::ToggleCanvas(bool on) {
+    // Hint bubbles sit above the gallery and would cover the button the user has to press:
+    // they wait while a gallery shows, whichever came first.
+    if (ApplicationManagement::WindowsController* windows = ApplicationManagement::WindowsController::Instance.Get())
+        windows->HoldOnboarding(on);
     Engine::Canvas* canvas = _permissionOnboardingCanvas.Get();
     if (!canvas) return;
     canvas->SetEnabled(on);

@@ -158,6 +158,12 @@ void OnboardingWindow::CloseBubble() {
     Window::Close(false);
 }
 
+void OnboardingWindow::Withdraw() {
+    onNextButtonClickCallback = nullptr;
+    onCloseButtonClickCallback = nullptr;
+    CloseBubble();
+}
+
 void OnboardingWindow::OnNextButtonClickEventHandler() {
     CloseBubble();
     // Taken out first: the next step opens the bubble again with callbacks of its own.

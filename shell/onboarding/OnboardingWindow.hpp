@@ -46,6 +46,9 @@ public:
     using Window::Open;
     // The back key, closing all windows and destruction: as the close button.
     void Close(bool fade) override;
+    // Takes the bubble off the screen without ending its step: no callback runs, and the
+    // sequence opens it again later.
+    void Withdraw();
 
     // Points the bubble at an object; without one, `reset` centres it, else only the arrow hides.
     void SetFocus(Engine::SceneObject* contextObject, bool reset);

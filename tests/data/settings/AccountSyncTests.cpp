@@ -2,6 +2,8 @@
 // at a sign-in, token refreshes, account switches and damaged copies or files.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "data/settings/SettingsFixture.hpp"
 
 namespace {
@@ -27,6 +29,18 @@ protected:
         std::string out;
         for (const auto& f : favorites->favorites) out += f + ";";
         return out;
+    }
+    // The app starts again on the same data folder, its local preferences (the tokens) read
+    // from disk; nothing of the last run is kept in memory.
+    void Restart() {
+        driver.reset();
+        player.reset();
+        Engine::Prefs::Reload();
+        Engine::SettingsStore::Default().Invalidate();
+        events.clear();
+        player = std::make_unique<Engine::Player>();
+        driver = std::make_unique<Engine::TestDriver>(*player);
+        Build();
     }
 };
 
@@ -87,6 +101,61 @@ TEST_F(AccountSyncTests, ARefreshOfTheSignedInAccountUploadsTheDeviceFileInstead
     EXPECT_EQ(uploads[0].Header("Authorization"), "Bearer access-2");
     EXPECT_EQ(uploads[1].Header("Authorization"), "Bearer access-3");
     for (const auto& upload : uploads) EXPECT_EQ(ValueOf(UploadedText(upload), "favorites"), "[\"new\"]");
+}
+
+TEST_F(AccountSyncTests, ASignedInRestartKeepsTheChangeMadeBeforeTheQuit) {
+    Build();
+    ServeAccount(USER_A, CopyWithFavorites("old"));
+    ASSERT_TRUE(SignIn());
+    Settle();
+    server.ClearRequests();
+
+    favorites->favorites = {"new"};
+    player->Shutdown();  // the quit: its save pass uploads, and the upload leaves before the teardown
+    auto uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(ValueOf(UploadedText(uploads[0]), "favorites"), "[\"new\"]");
+
+    // The next start signs the same account in silently; its answer still carries the copy
+    // from before (an upload the account had not taken in yet). The file names that account,
+    // so the device's newer state stays and goes up.
+    server.ClearRequests();
+    Restart();
+    EXPECT_EQ(Favorites(), "new;") << "read from the file at start";
+    ASSERT_TRUE(SignIn());
+    EXPECT_EQ(Favorites(), "new;");
+    EXPECT_EQ(FileValue("favorites"), "[\"new\"]");
+    ASSERT_TRUE(WaitForUploads(1));
+    Settle();
+    EXPECT_EQ(ValueOf(UploadedText(Uploads().back()), "favorites"), "[\"new\"]");
+}
+
+TEST_F(AccountSyncTests, AQuitUploadGetsABoundedTimeAndWhatDidNotArriveGoesUpAtTheNextStart) {
+    Build();
+    ServeAccount(USER_A, CopyWithFavorites("old"));
+    ASSERT_TRUE(SignIn());
+    Settle();
+    server.ClearRequests();
+
+    // A backend that never answers may hold the quit only for the grace.
+    server.SetDelay("POST", SAVE_APP_DATA, 30.0);
+    favorites->favorites = {"new"};
+    player->SetQuitGrace(0.5);
+    auto started = std::chrono::steady_clock::now();
+    player->Shutdown();
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GE(took, 0.5);
+    EXPECT_LT(took, 3.0);
+    EXPECT_EQ(FileValue("favorites"), "[\"new\"]") << "the file itself was written before the upload";
+
+    server.SetDelay("POST", SAVE_APP_DATA, 0);
+    server.ClearRequests();
+    Restart();
+    ASSERT_TRUE(SignIn());
+    ASSERT_TRUE(WaitForUploads(1));
+    Settle();
+    EXPECT_EQ(ValueOf(UploadedText(Uploads().back()), "favorites"), "[\"new\"]");
+    EXPECT_EQ(Favorites(), "new;");
 }
 
 TEST_F(AccountSyncTests, AnotherAccountWithBlankDataStartsFreshAndTheOldFileIsKeptAside) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/core/AtomicFile.hpp"
+#include "engine/core/Component.hpp"
 #include "engine/core/DataFolderLock.hpp"
 #include "engine/core/Paths.hpp"
 #include "engine/core/Prefs.hpp"
@@ -182,6 +183,42 @@ TEST_F(StorageTest, WithoutHomeVariablesTheDataGoesUnderTheAccountsHome) {
     EXPECT_EQ(chosen, fs::path(entry->pw_dir) / ".local/share/orvalis");
     EXPECT_FALSE(problem);
     EXPECT_NE(chosen.string().rfind(fs::temp_directory_path().string(), 0), 0u) << "never the shared temporary folder";
+}
+
+// Sets a preference from its Update, as the shell does when the user sees a gallery.
+class PrefWriter : public Component {
+public:
+    int frames = 0;
+    void Update() override {
+        ++frames;
+        if (frames == 1) Prefs::SetInt("SeenGallery", 7);
+    }
+};
+
+TEST_F(StorageTest, APreferenceSetInAFrameSurvivesAKillBeforeTheNext) {
+    // A child runs frames and is killed right after the first; the parent then reads the
+    // file it left. No quit and no pause ever ran.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        MakeObject("Writer")->AddComponent<PrefWriter>();
+        driver->Step(1);  // Start
+        driver->Step(1);  // the first Update sets the preference
+        char c = 1;
+        if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("SeenGallery", 0), 7);
 }
 
 }  // namespace

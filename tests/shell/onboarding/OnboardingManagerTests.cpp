@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UIGradient.hpp"
 #include "shell/app/Tutorial.hpp"
+#include "shell/mainmenu/MainMenu.hpp"
 #include "shell/onboarding/OnboardingTutorialTargets.hpp"
 #include "shell/onboarding/PermissionOnboardingSlide.hpp"
 #include "shell/onboarding/PermissionOnboardingSlideIndicator.hpp"
@@ -366,6 +367,78 @@ TEST_F(OnboardingManagerLifeTest, TheFirstManagerWinsAndHearsRequestsOnlyOnceSta
     EXPECT_TRUE(manager->InOnboarding());
     driver->RunFor(1);
     EXPECT_FALSE(manager->InOnboarding());
+}
+
+class WelcomeAndGalleriesTest : public OnboardingManagerTest {
+protected:
+    // The menu's notification request finds nothing; its post step starts the welcome tutorial.
+    void ShowWelcome() {
+        Ask(T::NotificationPermission);
+        ASSERT_TRUE(driver->RunUntil([&] { return windows->ShowingOnboardingId() == "Welcome" && BubbleOpen(); }, 600));
+    }
+    void ServeGallery(int id) {
+        server.SetJson("GET", GALLERIES_PATH, Galleries({GalleryJson(id, {{"/media/a.png", ""}, {"/media/b.png", ""}})}));
+    }
+};
+
+TEST_F(WelcomeAndGalleriesTest, ASequenceAskedDuringTheWelcomeTutorialWaitsForItsEnd) {
+    Start();
+    ResetTutorials();
+    ShowWelcome();
+    // A permission gallery with nothing to show: its post step asks for the module's intro.
+    Ask(T::LocationPermission, M::PromotionsModule);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(driver->RunUntil([&] { return !windows->WaitingOnboardingIds().empty(); }, 600));
+    EXPECT_EQ(windows->ShowingOnboardingId(), "Welcome") << "the welcome tutorial is not replaced";
+    EXPECT_EQ(windows->WaitingOnboardingIds(), std::vector<std::string>{"PromotionsHomeIntro"});
+
+    const int welcomeSteps = static_cast<int>(windows->ShowingTutorials().size());
+    EXPECT_EQ(TapThroughTutorial(), welcomeSteps + 1) << "the welcome steps, then the intro's one";
+    EXPECT_TRUE(windows->HasOnboarding("Welcome"));
+    EXPECT_TRUE(windows->HasOnboarding("PromotionsHomeIntro"));
+    EXPECT_TRUE(MainMenu::IntroOnboardingComplete()) << "the menu unlocks";
+}
+
+TEST_F(WelcomeAndGalleriesTest, ALateGalleryPutsTheWelcomeBubbleAwayUntilItIsDone) {
+    Start();
+    ResetTutorials();
+    ShowWelcome();
+    const int welcomeSteps = static_cast<int>(windows->ShowingTutorials().size());
+    driver->RunFor(0.3);  // the bubble's scale-in
+    input.Tap(Bubble()->nextButton->Object());  // one step in
+    ASSERT_TRUE(driver->RunUntil([&] { return BubbleOpen() && windows->ShowingStep() == 1; }, 120));
+    ServeGallery(60);
+    Ask(T::InitialOnboarding);
+    ASSERT_TRUE(driver->RunUntil([&] { return GalleryOnScreen(); }, 600));
+    EXPECT_FALSE(BubbleOpen()) << "no bubble over the gallery";
+    EXPECT_EQ(windows->ShowingOnboardingId(), "Welcome") << "only put away";
+
+    TapThroughGallery();
+    ASSERT_TRUE(driver->RunUntil([&] { return !GalleryOnScreen(); }, 300)) << "the next button took the taps";
+    ASSERT_TRUE(driver->RunUntil([&] { return BubbleOpen(); }, 300)) << "the welcome tutorial comes back";
+    EXPECT_EQ(windows->ShowingStep(), 1) << "at the step it was on";
+    EXPECT_EQ(TapThroughTutorial(), welcomeSteps - 1);
+    EXPECT_TRUE(windows->HasOnboarding("Welcome"));
+}
+
+TEST_F(WelcomeAndGalleriesTest, AWelcomeTutorialAskedDuringAGalleryWaitsForIt) {
+    Start();
+    ResetTutorials();
+    ServeGallery(61);
+    Ask(T::InitialOnboarding);
+    ASSERT_TRUE(driver->RunUntil([&] { return GalleryOnScreen(); }, 600));
+    server.SetJson("GET", GALLERIES_PATH, "[]");
+    app->Onboard();
+    driver->Step(2);
+    EXPECT_FALSE(BubbleOpen()) << "no bubble over the gallery";
+    EXPECT_EQ(windows->WaitingOnboardingIds(), std::vector<std::string>{"Welcome"});
+
+    TapThroughGallery();
+    ASSERT_TRUE(driver->RunUntil([&] { return !GalleryOnScreen(); }, 300)) << "the next button took the taps";
+    ASSERT_TRUE(driver->RunUntil([&] { return BubbleOpen(); }, 300));
+    EXPECT_EQ(windows->ShowingOnboardingId(), "Welcome");
+    EXPECT_EQ(TapThroughTutorial(), static_cast<int>(windows->ShowingTutorials().size()));
+    EXPECT_TRUE(windows->HasOnboarding("Welcome"));
 }
 
 }  // namespace
