@@ -56,6 +56,34 @@ bool ReadLocation(const nlohmann::json& root, std::optional<Engine::GeoCoordinat
     return true;
 }
 
+// The "transfers" member: each limit a number, times in seconds, the body cap in bytes.
+bool ReadTransferLimits(const nlohmann::json& root, std::optional<Engine::TransferLimits>& out, std::string& error) {
+    auto it = root.find("transfers");
+    if (it == root.end() || it->is_null()) return true;
+    if (!it->is_object()) {
+        error = "\"transfers\" must be an object";
+        return false;
+    }
+    Engine::TransferLimits limits;
+    auto number = [&](const char* key, double min, double max, auto apply) {
+        auto member = it->find(key);
+        if (member == it->end() || member->is_null()) return true;
+        if (!member->is_number() || member->get<double>() < min || member->get<double>() > max) {
+            error = std::string("\"transfers\".\"") + key + "\" must be a number from " + std::to_string(static_cast<long long>(min)) +
+                    " to " + std::to_string(static_cast<long long>(max));
+            return false;
+        }
+        apply(member->get<double>());
+        return true;
+    };
+    if (!number("connectTimeoutSeconds", 1, 600, [&](double v) { limits.connectTimeout = v; }) ||
+        !number("stallSeconds", 0, 3600, [&](double v) { limits.lowSpeedTime = v; }) ||
+        !number("maxAnswerBytes", 1024, 1024.0 * 1024 * 1024, [&](double v) { limits.maxBodyBytes = static_cast<std::size_t>(v); }))
+        return false;
+    out = limits;
+    return true;
+}
+
 }  // namespace
 
 bool BackendConfig::IsWebAddress(const std::string& url) {
@@ -145,7 +173,7 @@ Engine::JsonResult<BackendConfig> BackendConfig::Parse(const std::string& text) 
         !ReadAddress(root, "stagingWebUrl", config.stagingWebUrl, error) ||
         !ReadAddress(root, "stagingBackendUrl", config.stagingBackendUrl, error) ||
         !ReadAddress(root, "analyticsUrl", config.analyticsUrl, error) ||
-        !ReadLocation(root, config.fixedLocation, error))
+        !ReadLocation(root, config.fixedLocation, error) || !ReadTransferLimits(root, config.transferLimits, error))
         return Engine::JsonResult<BackendConfig>::Failure(error);
     if (auto it = root.find("googleApiKey"); it != root.end() && !it->is_null()) {
         if (!it->is_string()) return Engine::JsonResult<BackendConfig>::Failure("\"googleApiKey\" must be a text");
@@ -174,6 +202,7 @@ void BackendConfig::ApplyTo(DatabaseContext& context) const {
     if (stagingBackendUrl) context.stagingBackendUrl = *stagingBackendUrl;
     if (googleApiKey) context.googleApiKey = *googleApiKey;
     if (fixedLocation) Engine::LocationSources::SetFixedPosition(fixedLocation);
+    if (transferLimits) Engine::WebRequest::SetDefaultLimits(*transferLimits);
 }
 
 void BackendConfig::ApplyTo(Nimbrel::Analytics::NimbrelAnalytics& analytics) const {

@@ -7,7 +7,10 @@
 //     "stagingWebUrl": "...",    "stagingBackendUrl": "...",
 //     "fixedLocation": { "latitude": 45.81, "longitude": 15.98 },   // the device position
 //     "googleApiKey": "...",                                        // the map web-service key
-//     "analyticsUrl": "...",     "analyticsKey": "..." }   // the collection endpoint and its key
+//     "analyticsUrl": "...",     "analyticsKey": "...",   // the collection endpoint and its key
+//     "transfers": { "connectTimeoutSeconds": 15, "stallSeconds": 30, "maxAnswerBytes": 67108864 } }
+// "transfers" sets the limits of every request (Engine::TransferLimits; stallSeconds 0 turns
+// the stall check off); members left out keep their defaults.
 // Members left out keep the client's defaults; a trailing '/' of an address is dropped, since
 // every path appended to it brings its own. An address must be http or https with a host.
 // A file that is named (option or variable) must exist and be good; the app refuses to start
@@ -21,6 +24,7 @@
 #include "data/controller/EnvironmentMode.hpp"
 #include "engine/json/JsonResult.hpp"
 #include "engine/location/LocationSource.hpp"
+#include "engine/net/WebRequest.hpp"
 
 namespace Orvalis::Database::Controller {
 
@@ -44,6 +48,7 @@ public:
     // A position that every location service reports instead of the device's.
     std::optional<Engine::GeoCoordinate> fixedLocation;
     std::optional<std::string> googleApiKey;
+    std::optional<Engine::TransferLimits> transferLimits;
     std::optional<std::string> analyticsUrl;
     std::optional<std::string> analyticsKey;
 

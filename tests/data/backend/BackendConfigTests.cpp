@@ -8,6 +8,7 @@
 #include "data/backend/BackendFixture.hpp"
 #include "data/controller/BackendConfig.hpp"
 #include "engine/core/AtomicFile.hpp"
+#include "engine/net/WebRequest.hpp"
 
 using Orvalis::Database::Controller::BackendConfig;
 using Orvalis::Database::Controller::EnvironmentMode;
@@ -60,6 +61,41 @@ TEST_F(BackendConfigTests, ParseTable) {
         if (config) EXPECT_EQ(config->environmentMode, c.mode) << c.text;
         else EXPECT_FALSE(config.Error().empty());
     }
+}
+
+TEST_F(BackendConfigTests, TransferLimitsAreSettingsWithSoundDefaults) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double connect, stall;
+        std::size_t maxBytes;
+    };
+    const Engine::TransferLimits defaults;
+    const Case cases[] = {
+        {R"({})", true, defaults.connectTimeout, defaults.lowSpeedTime, defaults.maxBodyBytes},
+        {R"({"transfers": {"connectTimeoutSeconds": 5}})", true, 5, defaults.lowSpeedTime, defaults.maxBodyBytes},
+        {R"({"transfers": {"stallSeconds": 0, "maxAnswerBytes": 1048576}})", true, defaults.connectTimeout, 0, 1048576},
+        {R"({"transfers": {"connectTimeoutSeconds": 0}})", false, 0, 0, 0},
+        {R"({"transfers": {"stallSeconds": -1}})", false, 0, 0, 0},
+        {R"({"transfers": {"maxAnswerBytes": "big"}})", false, 0, 0, 0},
+        {R"({"transfers": 3})", false, 0, 0, 0},
+    };
+    const Engine::TransferLimits before = Engine::WebRequest::DefaultLimits();
+    auto* context = MakeClient();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto config = BackendConfig::Parse(c.text);
+        ASSERT_EQ(static_cast<bool>(config), c.ok) << (config ? "" : config.Error());
+        if (!c.ok) continue;
+        Engine::WebRequest::SetDefaultLimits(defaults);
+        config->ApplyTo(*context);
+        const Engine::TransferLimits& applied = Engine::WebRequest::DefaultLimits();
+        EXPECT_EQ(applied.connectTimeout, c.connect);
+        EXPECT_EQ(applied.lowSpeedTime, c.stall);
+        EXPECT_EQ(applied.maxBodyBytes, c.maxBytes);
+        EXPECT_EQ(Engine::WebRequest::Get("http://127.0.0.1/").Limits().maxBodyBytes, c.maxBytes) << "new requests carry them";
+    }
+    Engine::WebRequest::SetDefaultLimits(before);
 }
 
 TEST_F(BackendConfigTests, AddressesLoseTrailingSlash) {
