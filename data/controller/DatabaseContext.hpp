@@ -16,6 +16,7 @@
 #include "data/models/Day.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Player.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Task.hpp"
 #include "engine/json/Decimal.hpp"
@@ -54,6 +55,9 @@ public:
     static inline const Engine::Decimal EUR_TO_KN_CONVERSION_RATIO = Engine::Decimal::FromParts(753450, 5);
     static constexpr int IMAGE_DOWNLOAD_RETRY_COUNT = 12;
     static constexpr int IMAGE_DOWNLOAD_RETRY_MILLISECONDS_DELAY = 500;
+    // Answers from this size on are decoded on a worker thread: a page of products decodes at
+    // some 40 MB/s, so a reply of a megabyte would hold up a frame for about 25 ms.
+    static constexpr std::size_t WORKER_DECODE_BYTES = 64 * 1024;
 
     // Base addresses of the active environment, set at creation.
     const std::string& WebUrl() const { return webUrl_; }
@@ -154,10 +158,20 @@ Engine::Routine DatabaseContext::GetRoutine(std::string address, std::function<v
         co_return;
     }
     if (!onComplete) co_return;
-    auto decoded = Engine::JsonRecord::Decode<T>(request.Text());
-    if (!decoded) {
+    using Decoded = std::shared_ptr<Engine::JsonResult<T>>;
+    Decoded decoded;
+    Engine::Player* player = Engine::Player::Current();
+    if (player && request.Text().size() >= WORKER_DECODE_BYTES) {
+        // The records are plain data until the callback gets them back on the main thread.
+        Engine::Task<Decoded> decoding = player->RunOnWorker(
+            [text = std::string(request.Text())] { return std::make_shared<Engine::JsonResult<T>>(Engine::JsonRecord::Decode<T>(text)); });
+        decoded = co_await decoding;
+    } else {
+        decoded = std::make_shared<Engine::JsonResult<T>>(Engine::JsonRecord::Decode<T>(request.Text()));
+    }
+    if (!*decoded) {
         // An answer that does not decode is reported like a failed request, never dropped.
-        std::string error = decoded.Error();
+        std::string error = decoded->Error();
         Engine::Log::Error("--> GET request error (" + address + "): " + error, Object());
         if (onUndecodable)
             onUndecodable(error);
@@ -165,7 +179,7 @@ Engine::Routine DatabaseContext::GetRoutine(std::string address, std::function<v
             onError(error);
         co_return;
     }
-    onComplete(std::move(decoded).Value());
+    onComplete(std::move(*decoded).Value());
 }
 
 template <class U>

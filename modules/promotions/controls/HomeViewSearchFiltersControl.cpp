@@ -1,6 +1,7 @@
 #include "modules/promotions/controls/HomeViewSearchFiltersControl.hpp"
 
 #include "data/analytics/AnalyticsEvent.hpp"
+#include "engine/core/Time.hpp"
 #include "framework/controls/SearchFilterButton.hpp"
 #include "modules/promotions/controller/PromotionsController.hpp"
 #include "modules/promotions/favorites/PromotionsFavoritesManager.hpp"
@@ -14,8 +15,6 @@
 namespace Orvalis::UI::Views::Promotions {
 
 namespace {
-
-constexpr const char* TIMEOUT_ROUTINE = "LocationTimeout";
 
 std::string ModuleTag() {
     auto* app = ApplicationManagement::ApplicationController::Instance.Get();
@@ -33,8 +32,8 @@ void TellLocationUnavailable() {
 
 }  // namespace
 
-void HomeViewSearchFiltersControl::Awake() {
-    Control::Awake();
+void HomeViewSearchFiltersControl::Start() {
+    // Once every part of the module is awake: the module's controller makes the location map.
     auto* filters = PromotionsFavoritesManager::Instance.Get();
     if (filters && filters->Promotions_RadiusFilterEnabled)
         EnableRadius(true);
@@ -76,7 +75,7 @@ void HomeViewSearchFiltersControl::EnableRadius(bool state) {
     if (PromotionsMap* old = listenedMap_.Get()) old->OnGeolocationChanged.Unsubscribe(mapConnection_);
     listenedMap_ = nullptr;
     mapConnection_ = 0;
-    StopRoutine(std::string(TIMEOUT_ROUTINE));
+    locationDeadline_.reset();
     hasUserGeolocation_ = false;
     locationTimedOut_ = false;
 
@@ -93,11 +92,10 @@ void HomeViewSearchFiltersControl::EnableRadius(bool state) {
         listenedMap_ = map;
         mapConnection_ = map->OnGeolocationChanged.Subscribe(
             this, [this](bool, Engine::Vector2 position) { EnableRadius_OnComplete(true, position); });
-        if (map->IsReady()) {
+        if (map->IsReady())
             EnableRadius_OnComplete(true, map->CurrentGeolocation());
-        } else if (IsActiveAndEnabled() || Object()->ActiveInHierarchy()) {
-            StartRoutine(LocationTimeout(map), TIMEOUT_ROUTINE);
-        }
+        else
+            locationDeadline_ = Engine::Time::TimeSinceStart() + LOCATION_TIMEOUT;
     } else {
         EventLogging::AnalyticsEvent::Log(ModuleTag(), "search_filter_radius", "disable");
         if (controller) controller->DestroyMap();
@@ -108,15 +106,18 @@ void HomeViewSearchFiltersControl::EnableRadius(bool state) {
 void HomeViewSearchFiltersControl::EnableRadius_OnComplete(bool fromMap, Engine::Vector2 position) {
     userGeolocation_ = position;
     hasUserGeolocation_ = fromMap;
-    if (fromMap) StopRoutine(std::string(TIMEOUT_ROUTINE));
+    if (fromMap) locationDeadline_.reset();
     isRangeFilterReady_ = true;
     auto* filters = PromotionsFavoritesManager::Instance.Get();
     OnRangeFilterEnabledStateOrUserGeolocationChanged.Raise(filters && filters->Promotions_RadiusFilterEnabled, position);
 }
 
-Engine::Routine HomeViewSearchFiltersControl::LocationTimeout(Engine::Ref<PromotionsMap> map) {
-    co_await Engine::WaitSeconds(LOCATION_TIMEOUT);
-    if (hasUserGeolocation_ || listenedMap_.Get() != map.Get()) co_return;
+// A deadline rather than a routine: the bar's object may leave the active hierarchy while it
+// waits (its view is hidden and shown again), which would end a routine but not the wait.
+void HomeViewSearchFiltersControl::Update() {
+    if (!locationDeadline_ || Engine::Time::TimeSinceStart() < *locationDeadline_) return;
+    locationDeadline_.reset();
+    if (hasUserGeolocation_) return;
     locationTimedOut_ = true;
     TellLocationUnavailable();
     // The list loads without the distance pieces; a later position settles again and reloads.

@@ -5,6 +5,7 @@
 // OnRangeFilterEnabledStateOrUserGeolocationChanged; when no position has come 9 seconds after
 // asking, the user is told the location is unavailable and the list goes on without it until a
 // position comes.
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.hpp"
@@ -54,19 +55,20 @@ public:
     void EnableRadius(bool state);
 
     // Component
-    void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     void EnableRadius_OnComplete(bool fromMap, Engine::Vector2 position);
-    Engine::Routine LocationTimeout(Engine::Ref<PromotionsMap> map);
     void OnSearchSubmit(const std::string& text);
 
     Engine::Vector2 userGeolocation_;
     bool isRangeFilterReady_ = false;
     bool hasUserGeolocation_ = false;
     bool locationTimedOut_ = false;
+    std::optional<double> locationDeadline_;  // scaled time by which a position must come
     Engine::Ref<PromotionsMap> listenedMap_;
     Engine::Connection mapConnection_ = 0;
     Engine::Connection submitConnection_ = 0;

@@ -87,6 +87,8 @@ public:
     bool IsLoading() const { return isLoading; }
     bool HasLoadedAll() const { return hasLoadedAll; }
     const Products& Data() const { return data; }
+    // The list's normalised position changed (1 at the top, 0 at the end).
+    void OnScrollPositionChanged(double position);
 
     // Component
     void Awake() override;
@@ -102,7 +104,6 @@ private:
     void NextBatch();
     void OnPage(int generation, Products page);
     void OnPageFailed(int generation);
-    void OnScrollPositionChanged(double position);
     bool ShouldWaitForPosition() const;
     Query TakeQuery() const;
     void SubscribeToFilters();
