@@ -111,13 +111,17 @@ public:
     std::vector<RetailerSeparator*> Separators() const;
     bool IsGeneratingPdf() const { return isGeneratingPdf; }
 
+    // An answer of the refresh `generation`: dropped unless that is the latest one; else the
+    // products are initialised and the list built anew.
+    void OnProducts(int generation, Products products);
+    int Generation() const { return generation_; }
+
     // Component
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void OnProducts(int generation, Products products);
     void OnProductsFailed(int generation);
     void BuildList();
     void ClearList();
