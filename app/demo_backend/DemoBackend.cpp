@@ -1,6 +1,10 @@
 #include "app/demo_backend/DemoBackend.hpp"
 
 #include <httplib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -79,6 +83,31 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
     for (const char* route : {PROMOTIONS_INITIALIZATION_ROUTE, PROMOTIONS_PRODUCTS_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Promotions(req, res); });
     server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Media(req, res); });
+    {
+        std::map<int, std::string> retailerNames;
+        PromotionsDemo::Json start = promotions_.Initialization();
+        if (start.contains("Retailers") && start["Retailers"].is_array())
+            for (const auto& retailer : start["Retailers"])
+                if (retailer.is_object()) retailerNames[retailer.value("Id", 0)] = retailer.value("Name", "");
+        // Leaflets are made per run into a folder of their own, never into the content.
+        static std::atomic<int> instances{0};
+        auto leaflets = std::filesystem::temp_directory_path() /
+                        ("orvalis-demo-leaflets-" + std::to_string(::getpid()) + "-" + std::to_string(++instances));
+        promotionsLists_ = std::make_unique<PromotionsListsDemo>(
+            promotions_.ProductRecords(), std::move(retailerNames), &PromotionsDemo::Searchable,
+            [this](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
+                if (!path.starts_with("/media/")) return std::nullopt;
+                auto file = folder_.Resolve(path.substr(1), "media");
+                auto bytes = file ? ContentFolder::ReadFile(*file) : std::nullopt;
+                if (!bytes) return std::nullopt;
+                return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+            },
+            leaflets);
+    }
+    for (const char* route : {PROMOTIONS_BY_HANDLES_ROUTE, PROMOTIONS_BY_USER_TAGS_ROUTE})
+        server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { PromotionsLists(req, res); });
+    server.Post(PROMOTIONS_LEAFLET_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { PromotionsLists(req, res); });
+    server.Get(R"(/leaflets/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Leaflets(req, res); });
     // Every answer from 400 up passes here, including the server's own (no route, bad request).
     server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
                                                                      httplib::Response& res) {
@@ -178,6 +207,29 @@ void DemoBackend::Promotions(const httplib::Request& request, httplib::Response&
         return;
     }
     response.set_content(Dump(answer.body), JSON_TYPE);
+}
+
+void DemoBackend::PromotionsLists(const httplib::Request& request, httplib::Response& response) {
+    PromotionsListsDemo::Params params(request.params.begin(), request.params.end());
+    PromotionsListsDemo::Answer answer;
+    if (request.path == PROMOTIONS_LEAFLET_ROUTE) answer = promotionsLists_->GeneratePromoPdf(request.body);
+    else if (request.path == PROMOTIONS_BY_HANDLES_ROUTE) answer = promotionsLists_->ProductsByHandles(params);
+    else answer = promotionsLists_->ProductsByUserTags(params);
+    if (answer.status != 200) {
+        SendError(response, answer.status, answer.error);
+        return;
+    }
+    response.set_content(Dump(answer.body), JSON_TYPE);
+}
+
+void DemoBackend::Leaflets(const httplib::Request& request, httplib::Response& response) {
+    auto file = promotionsLists_->LeafletFile(request.path);
+    auto bytes = file ? ContentFolder::ReadFile(*file) : std::nullopt;
+    if (!bytes) {
+        SendError(response, 404, "no such leaflet file: " + request.path);
+        return;
+    }
+    response.set_content(std::move(*bytes), file->extension() == ".pdf" ? "application/pdf" : "image/jpeg");
 }
 
 void DemoBackend::Media(const httplib::Request& request, httplib::Response& response) {

@@ -6,7 +6,11 @@
 //                             the offers module (OffersDemo)
 //   GET /api/promotions/initialization, /api/promotions/products
 //                             the promotions module (PromotionsDemo)
+//   GET /api/promotions/productsbyhandles, /api/promotions/productsbyusertags,
+//   POST /api/promotions/generatepromopdf
+//                             the user's own products and their leaflet (PromotionsListsDemo)
 //   GET /media/...            the pictures
+//   GET /leaflets/...         the leaflets made, with their page pictures
 // Anything else is a 404 with a JSON error body. Each request is logged, one line each.
 // A user runs it on their machine, so it guards itself: request bodies and header counts are
 // capped, and a client that goes quiet while sending is dropped after the read time-out, so
@@ -22,6 +26,7 @@
 #include "app/demo_backend/DemoContent.hpp"
 #include "app/demo_backend/OffersDemo.hpp"
 #include "app/demo_backend/PromotionsDemo.hpp"
+#include "app/demo_backend/PromotionsListsDemo.hpp"
 
 namespace httplib {
 class Server;
@@ -49,6 +54,9 @@ public:
     static constexpr const char* OFFERS_RETAILERS_ROUTE = "/api/offers/get-retailers";
     static constexpr const char* PROMOTIONS_INITIALIZATION_ROUTE = "/api/promotions/initialization";
     static constexpr const char* PROMOTIONS_PRODUCTS_ROUTE = "/api/promotions/products";
+    static constexpr const char* PROMOTIONS_BY_HANDLES_ROUTE = "/api/promotions/productsbyhandles";
+    static constexpr const char* PROMOTIONS_BY_USER_TAGS_ROUTE = "/api/promotions/productsbyusertags";
+    static constexpr const char* PROMOTIONS_LEAFLET_ROUTE = "/api/promotions/generatepromopdf";
 
     using LogSink = std::function<void(const std::string& line)>;
 
@@ -74,12 +82,15 @@ private:
     void Media(const httplib::Request& request, httplib::Response& response);
     void Offers(const httplib::Request& request, httplib::Response& response);
     void Promotions(const httplib::Request& request, httplib::Response& response);
+    void PromotionsLists(const httplib::Request& request, httplib::Response& response);
+    void Leaflets(const httplib::Request& request, httplib::Response& response);
     void Log(const std::string& line);
 
     ContentFolder folder_;
     DemoContent content_;
     OffersDemo offers_;
     PromotionsDemo promotions_;
+    std::unique_ptr<PromotionsListsDemo> promotionsLists_;
     LogSink log_;
     std::mutex logMutex_;
     std::unique_ptr<httplib::Server> server_;

@@ -281,6 +281,13 @@ PromotionsDemo::Answer PromotionsDemo::Products(const Params& params) const {
     return {200, std::move(body), ""};
 }
 
+std::vector<PromotionsDemo::Json> PromotionsDemo::ProductRecords() const {
+    std::vector<Json> records;
+    records.reserve(products_.size());
+    for (const Product& product : products_) records.push_back(product.record);
+    return records;
+}
+
 std::vector<std::string> PromotionsDemo::PicturePaths() const {
     std::vector<std::string> paths;
     for (const auto& r : PROMOTIONS_DEMO_RETAILERS) paths.push_back(PromotionsDemoLogoPath(r.id));

@@ -31,6 +31,8 @@ public:
     explicit PromotionsDemo(std::string today = {});
 
     Json Initialization() const;
+    // Every product record, as the product pages serve them.
+    std::vector<Json> ProductRecords() const;
     Answer Products(const Params& params) const;
 
     // The search key the products are compared by: lower case, č ć š ž đ as c c s z d, runs

@@ -40,10 +40,15 @@ std::string Price(const nlohmann::ordered_json& record) {
 
 }  // namespace
 
-PromotionsListsDemo::PromotionsListsDemo(std::vector<Json> products, Searchable searchable, PictureSource pictures,
-                                         std::filesystem::path leafletsFolder)
-    : products_(std::move(products)), searchable_(std::move(searchable)), pictures_(std::move(pictures)),
-      folder_(std::move(leafletsFolder)) {}
+PromotionsListsDemo::PromotionsListsDemo(std::vector<Json> products, std::map<int, std::string> retailerNames,
+                                         Searchable searchable, PictureSource pictures, std::filesystem::path leafletsFolder)
+    : products_(std::move(products)), retailerNames_(std::move(retailerNames)), searchable_(std::move(searchable)),
+      pictures_(std::move(pictures)), folder_(std::move(leafletsFolder)) {}
+
+PromotionsListsDemo::~PromotionsListsDemo() {
+    std::error_code ec;
+    if (made_ > 0) std::filesystem::remove_all(folder_, ec);
+}
 
 PromotionsListsDemo::Answer PromotionsListsDemo::ProductsByHandles(const Params& params) const {
     std::set<std::string> handles;
@@ -105,7 +110,8 @@ PromotionsListsDemo::Answer PromotionsListsDemo::GeneratePromoPdf(const std::str
             if (product.value("Id", 0) != id) continue;
             LeafletMaker::Item item;
             item.name = product.value("Name", "");
-            item.retailer = product.value("RetailerName", product.value("Brand", ""));
+            auto retailer = retailerNames_.find(product.value("RetailerId", 0));
+            item.retailer = retailer != retailerNames_.end() ? retailer->second : "";
             item.price = Price(product);
             if (product.contains("ImagePath") && product["ImagePath"].is_string())
                 if (auto bytes = pictures_(product["ImagePath"].get<std::string>())) item.picture = std::move(*bytes);

@@ -37,8 +37,12 @@ public:
 
     // `products`: the records as the product routes serve them; `leafletsFolder`: where
     // leaflets are written (made when needed).
-    PromotionsListsDemo(std::vector<Json> products, Searchable searchable, PictureSource pictures,
-                        std::filesystem::path leafletsFolder);
+    PromotionsListsDemo(std::vector<Json> products, std::map<int, std::string> retailerNames, Searchable searchable,
+                        PictureSource pictures, std::filesystem::path leafletsFolder);
+    // The leaflets made go with the backend.
+    ~PromotionsListsDemo();
+    PromotionsListsDemo(const PromotionsListsDemo&) = delete;
+    PromotionsListsDemo& operator=(const PromotionsListsDemo&) = delete;
 
     // "handles": comma-separated handles; the products that have them, in product order.
     Answer ProductsByHandles(const Params& params) const;
@@ -51,6 +55,7 @@ public:
 
 private:
     std::vector<Json> products_;
+    std::map<int, std::string> retailerNames_;
     Searchable searchable_;
     PictureSource pictures_;
     std::filesystem::path folder_;

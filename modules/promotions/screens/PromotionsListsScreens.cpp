@@ -27,6 +27,7 @@
 #include "modules/promotions/windows/ListPromotionsWindow.hpp"
 #include "modules/promotions/windows/RunningListCreateOrEditWindow.hpp"
 #include "modules/promotions/windows/RunningListsWindow.hpp"
+#include "shell/localization/LocalizedText.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
 namespace Orvalis::Promotions {
@@ -46,6 +47,15 @@ constexpr Engine::Color PROMO_RED{0.86f, 0.13f, 0.15f, 1};
 constexpr Engine::Color ROW{0.97f, 0.97f, 0.97f, 1};
 constexpr const char* CLOSE_GLYPH = "\xC3\x97";
 
+// The text follows the language: the entry of the promotions module's table.
+void Localize(Engine::Text* text, const char* entry) {
+    if (!text) return;
+    auto* localized = text->Object()->AddComponent<ApplicationManagement::LocalizedText>();
+    localized->text = text;
+    localized->table = "PromotionsModule";
+    localized->entry = entry;
+}
+
 ButtonStyle Flat(Engine::Color background, Engine::Color label, Cell cell, const TextStyle& text = S::BUTTON) {
     return {.cell = cell, .background = background, .label = text.Coloured(label), .applyAppearanceChanges = false};
 }
@@ -60,10 +70,10 @@ ButtonControl* HeaderButton(Engine::SceneObject* parent, const std::string& name
                        label);
 }
 
-TextControl* Note(Engine::SceneObject* parent, const std::string& text) {
+TextControl* Note(Engine::SceneObject* parent, const char* entry) {
     auto* note = Kit::TextLabel(parent, "NoResults",
-                                {.place = Placement::Sized({900, 300}), .text = S::BODY.Aligned(Engine::TextAnchor::MiddleCenter)},
-                                text);
+                                {.place = Placement::Sized({900, 300}), .text = S::BODY.Aligned(Engine::TextAnchor::MiddleCenter)});
+    Localize(note->TextComponent(), entry);
     note->Object()->SetActive(false);
     return note;
 }
@@ -97,6 +107,7 @@ Engine::SceneObject* BuildTagRow(Engine::SceneObject* parent) {
                                    ->Object();
     auto* control = row->AddComponent<Nimbrel::UI::Controls::TagControl>();
     Engine::InputField* field = Kit::InputField(row, "Text", {.cell = Cell::Wide(110), .background = S::PANEL});
+    if (auto* placeholder = dynamic_cast<Engine::Text*>(field->Placeholder())) Localize(placeholder, "ShoppingListItemPlaceholder");
     auto* input = field->Object()->AddComponent<Nimbrel::UI::Controls::InputFieldControl>();
     input->inputField = field;
     control->inputField = input;
@@ -154,12 +165,13 @@ Engine::SceneObject* BuildRunningListsWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
     auto* window = ColumnWindow<UI::Windows::RunningListsWindow>("RunningListsWindow", parent);
     Engine::SceneObject* root = window->Object();
-    TitleBar(root, false);
+    Localize(TitleBar(root, false)->titleText->TextComponent(), "ListsTitle");
     Engine::ScrollRect* scroll = Kit::ScrollColumn(root, "Lists", {.cell = {-1, 1500, -1, 1}, .gap = S::SMALL_GAP, .mask = true});
     Engine::RectTransform* content = scroll->Content();
     window->scrollView = content;
     window->controlTemplate = RUNNING_LIST_ROW_RESOURCE;
-    window->newButton = Kit::Button(content->Object(), "NewButton", Flat(S::ACCENT, S::PANEL, Cell::Size(-1, S::BUTTON_HEIGHT)), "+");
+    window->newButton = Kit::Button(content->Object(), "NewButton", Flat(S::ACCENT, S::PANEL, Cell::Size(-1, S::BUTTON_HEIGHT)));
+    Localize(window->newButton->text.Get(), "NewList");
     return root;
 }
 
@@ -177,6 +189,8 @@ Engine::SceneObject* BuildRunningListCreateOrEditWindow(Engine::SceneObject* par
     window->animationData = std::make_shared<Nimbrel::UI::Views::ViewAnimationDataSO>(0.25f);
     TitleBar(root, true);
     window->nameInputField = Kit::InputField(root, "Name", {.cell = Cell::Size(-1, 120), .background = S::LIGHT_BUTTON});
+    if (auto* placeholder = dynamic_cast<Engine::Text*>(window->nameInputField->Placeholder()))
+        Localize(placeholder, "ListNamePlaceholder");
     return root;
 }
 
@@ -184,7 +198,7 @@ Engine::SceneObject* BuildListPromotionsWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
     auto* window = ColumnWindow<UI::Windows::ListPromotionsWindow>("ListPromotionsWindow", parent);
     Engine::SceneObject* root = window->Object();
-    TitleBar(root, false);
+    Localize(TitleBar(root, false)->titleText->TextComponent(), "ListPromotionsTitle");
     Engine::SceneObject* area = Kit::Node(root, "ProductsArea", Placement::Fill(), {-1, 1500, -1, 1})->Object();
     auto* scroller = area->AddComponent<Nimbrel::UI::Lists::ProductScrollViewControl>();
     auto* list = Kit::List<Nimbrel::UI::Lists::BasicListAdapter>(
@@ -199,7 +213,7 @@ Engine::SceneObject* BuildListPromotionsWindow(Engine::SceneObject* parent) {
     scroller->loadingIndicator = indicator;
     spinner->Object()->SetActive(false);
     window->scrollView = scroller;
-    window->noResultsText = Note(area, "");
+    window->noResultsText = Note(area, "ListPromotionsNoResults");
     return root;
 }
 
@@ -213,8 +227,9 @@ Nimbrel::UI::Views::View* BuildFavoritesView(Engine::SceneObject* views) {
     view->scrollView = scroll->Content();
     view->controlTemplate = PRODUCT_TILE_RESOURCE;
     view->retailerSeparatorTemplate = RETAILER_SEPARATOR_RESOURCE;
-    view->noResultsText = Note(root, "");
-    view->shareButton = HeaderButton(root, "LeafletButton", "PDF");
+    view->noResultsText = Note(root, "FavoritesNoResults");
+    view->shareButton = HeaderButton(root, "LeafletButton", "");
+    Localize(view->shareButton->text.Get(), "ShareLeaflet");
     return view;
 }
 
@@ -233,9 +248,12 @@ Nimbrel::UI::Views::View* BuildShoppingListView(Engine::SceneObject* views) {
     Engine::ScrollRect* scroll = Kit::ScrollColumn(root, "Items", {.cell = {-1, 1100, -1, 1}, .gap = S::SMALL_GAP, .mask = true});
     view->tagsParent = scroll->Content();
     view->tagTemplate = TAG_ROW_RESOURCE;
-    view->addTagButton = Kit::Button(scroll->Content()->Object(), "AddButton", Flat(S::LIGHT_BUTTON, S::INK, Cell::Size(-1, 120)), "+");
-    view->viewPromotions = Kit::Button(root, "ViewPromotions", Flat(PROMO_RED, S::PANEL, Cell::Size(-1, S::BUTTON_HEIGHT), S::BUTTON.Bold()), "%");
-    view->shareButton = HeaderButton(root, "ShareButton", "\xE2\x87\xAA");
+    view->addTagButton = Kit::Button(scroll->Content()->Object(), "AddButton", Flat(S::LIGHT_BUTTON, S::INK, Cell::Size(-1, 120)));
+    Localize(view->addTagButton->text.Get(), "AddItem");
+    view->viewPromotions = Kit::Button(root, "ViewPromotions", Flat(PROMO_RED, S::PANEL, Cell::Size(-1, S::BUTTON_HEIGHT), S::BUTTON.Bold()));
+    Localize(view->viewPromotions->text.Get(), "ViewPromotions");
+    view->shareButton = HeaderButton(root, "ShareButton", "");
+    Localize(view->shareButton->text.Get(), "ShareList");
     return view;
 }
 

@@ -32,6 +32,7 @@
 #include "modules/promotions/windows/ProductWindow.hpp"
 #include "modules/promotions/windows/SponsoredProductWindow.hpp"
 #include "shell/controls/SearchBarControl.hpp"
+#include "modules/promotions/screens/PromotionsListsScreens.hpp"
 #include "shell/localization/LocalizedText.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
@@ -162,6 +163,14 @@ Engine::SceneObject* BuildProductRow(Engine::SceneObject* parent) {
     item->promotionControl = promotion;
     item->productControl = BuildProductTile(root->Object());
     return root->Object();
+}
+
+// A product tile on its own, as the favourites list stacks them under their retailers.
+Engine::SceneObject* BuildProductTileResource(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    ProductControl* tile = BuildProductTile(parent);
+    Kit::AddCell(*tile->Object(), Cell::Size(-1, ROW_HEIGHT - 20));
+    return tile->Object();
 }
 
 // The hidden location map: a location service and the component that reads it once.
@@ -316,6 +325,8 @@ void AddToMainScene(MainSceneParts& parts) {
 void RegisterPromotionsScreens() {
     using namespace ApplicationManagement::Modules;
     Engine::Resources::RegisterScreen("Promotions/ProductRow", BuildProductRow);
+    Engine::Resources::RegisterScreen(PRODUCT_TILE_RESOURCE, BuildProductTileResource);
+    RegisterPromotionsListsScreens();
     Engine::Resources::RegisterScreen(PROMOTIONS_MAP_RESOURCE, BuildLocationMap);
     Engine::Resources::RegisterScreen("Windows/ProductWindow", BuildProductWindow);
     Engine::Resources::RegisterScreen("Windows/SponsoredProductWindow", BuildSponsoredProductWindow);
@@ -323,13 +334,15 @@ void RegisterPromotionsScreens() {
                           .tag = "promotions_module",
                           .appearance = {{0.90f, 0.22f, 0.21f, 1}, {0.62f, 0.10f, 0.12f, 1}},
                           .tabs = {{"HomeButton", BuildHomeView, "Akcije"},
+                                   {"FavoritesButton", BuildFavoritesView, "Omiljeno"},
+                                   {"ShoppingListButton", BuildShoppingListView, "Popis"},
                                    {"ProfileButton", BuildProfileView, "Profil", true}}},
                          [](Module& module) {
                              auto* controller = module.Object()->AddComponent<UI::Views::Promotions::PromotionsController>();
                              controller->mapResource = PROMOTIONS_MAP_RESOURCE;
-                             const char* entries[] = {"TabHome", "TabProfile"};
+                             const char* entries[] = {"TabHome", "TabFavorites", "TabShoppingList", "TabProfile"};
                              const auto& tabs = module.tabGroup->Tabs();
-                             for (std::size_t i = 0; i < tabs.size() && i < 2; ++i)
+                             for (std::size_t i = 0; i < tabs.size() && i < 4; ++i)
                                  if (auto* button = tabs[i].Button.Get())
                                      if (auto* label = button->Object()->GetComponentInChildren<Engine::Text>(true))
                                          Localize(label, "PromotionsModule", entries[i]);
