@@ -62,8 +62,8 @@ void PromoFavoritesView::Awake() {
     });
 }
 
-void PromoFavoritesView::OnEnable() {
-    View::OnEnable();
+void PromoFavoritesView::OnViewOpened() {
+    View::OnViewOpened();
     if (auto* module = GetModule(); module && shareButton)
         module->AddControlsToHeader(this, this, true, {shareButton.Get()});
     CloseLoadingWindow();
@@ -80,10 +80,10 @@ void PromoFavoritesView::OnEnable() {
     }
 }
 
-void PromoFavoritesView::OnDisable() {
+void PromoFavoritesView::OnViewClosed() {
     CloseLoadingWindow();
     ClearList();
-    View::OnDisable();
+    View::OnViewClosed();
 }
 
 void PromoFavoritesView::Close(bool fade) {

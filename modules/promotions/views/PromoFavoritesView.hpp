@@ -118,8 +118,11 @@ public:
 
     // Component
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+
+protected:
+    // The tab's work runs while it is open; closed, it sits in the module unseen.
+    void OnViewOpened() override;
+    void OnViewClosed() override;
 
 private:
     void OnProductsFailed(int generation);

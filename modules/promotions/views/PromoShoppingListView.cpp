@@ -67,8 +67,8 @@ void PromoShoppingListView::Awake() {
     wire(shareButton.Get(), &PromoShoppingListView::OnShareClicked);
 }
 
-void PromoShoppingListView::OnEnable() {
-    View::OnEnable();
+void PromoShoppingListView::OnViewOpened() {
+    View::OnViewOpened();
     if (auto* module = GetModule(); module && shareButton)
         module->AddControlsToHeader(this, this, true, {shareButton.Get()});
     if (auto* tags = TagsManager::Instance.Get())
@@ -87,13 +87,13 @@ void PromoShoppingListView::OnEnable() {
     }
 }
 
-void PromoShoppingListView::OnDisable() {
+void PromoShoppingListView::OnViewClosed() {
     if (auto* tags = TagsManager::Instance.Get(); tags && activeListener)
         tags->OnActiveRunningTagCollectionChanged.Unsubscribe(activeListener);
     activeListener = 0;
     if (changedListener) TagCollection::OnChanged.Unsubscribe(changedListener);
     changedListener = 0;
-    View::OnDisable();
+    View::OnViewClosed();
 }
 
 void PromoShoppingListView::Close(bool fade) {

@@ -53,8 +53,11 @@ public:
 
     // Component
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+
+protected:
+    // The tab's work runs while it is open; closed, it sits in the module unseen.
+    void OnViewOpened() override;
+    void OnViewClosed() override;
 
 private:
     Nimbrel::UI::Controls::TagControl* CreateRow(const User::Tag& tag);

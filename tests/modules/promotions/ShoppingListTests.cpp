@@ -116,6 +116,7 @@ protected:
             Engine::SceneObject* views = Engine::RectTransform::Create("Views", scene)->Object();
             view = static_cast<PromoShoppingListView*>(Orvalis::Promotions::BuildShoppingListView(views));
         }
+        view->Open(false);
         driver->Step();
         messages = windows->GetWindow<MessageWindow>();
     }
@@ -208,8 +209,8 @@ TEST_F(ShoppingListTest, SharingPutsTheListOnTheClipboardOnce) {
     LocalizationController::Instance->SetLocale(Locale::EN);
     // Opened several times, it still shares once a tap.
     for (int i = 0; i < 3; ++i) {
-        view->Object()->SetActive(false);
-        view->Object()->SetActive(true);
+        view->Close(false);
+        view->Open(false);
     }
     view->shareButton->OnClick().Invoke();
     ASSERT_EQ(Engine::ShareSheet::Shared().size(), 1u);
@@ -236,28 +237,32 @@ TEST_F(ShoppingListTest, AnEmptyListIsNeitherSharedNorLookedUp) {
 }
 
 TEST_F(ShoppingListTest, ThePromotionsWindowQueriesAfreshForEachList) {
+    // One product on the first page; a short list sits at its end, so the next page is asked
+    // for at once, and it is empty.
     server.SetJson("GET", USER_TAGS, R"([{"Id": 1, "Name": "Kruh bijeli", "RetailerId": 1}])");
     view->viewPromotions->OnClick().Invoke();
     auto* window = windows->GetWindow<ListPromotionsWindow>();
     ASSERT_TRUE(window);
     ASSERT_TRUE(driver->RunUntil([&] { return window->Data().size() == 1; }));
+    server.SetJson("GET", USER_TAGS, "[]");
     auto sent = server.RequestsTo("GET", USER_TAGS);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].Param("userTags"), "Kruh;Mlijeko;Ulje;");
-    EXPECT_EQ(sent[0].Param("pageNumber"), "1");
+    ASSERT_GE(sent.size(), 1u);
+    EXPECT_EQ(sent[0].query, "userTags=Kruh;Mlijeko;Ulje;&pageNumber=1");
     EXPECT_FALSE(window->noResultsText->Object()->ActiveSelf());
     window->Close(false);
+    driver->RunFor(1);
 
-    // A second list, with an item that needs encoding.
+    // A second list, with an item that needs encoding: the window starts again from page 1.
     std::string id = tags->SaveRunningTagCollection("", "Roštilj");
     tags->runningTagCollections[id].tags = {Tag("sir & vrhnje", 1)};
     tags->SetActiveRunningTagCollection(id);
-    server.SetJson("GET", USER_TAGS, "[]");
+    const std::size_t before = server.RequestsTo("GET", USER_TAGS).size();
     view->viewPromotions->OnClick().Invoke();
-    ASSERT_TRUE(driver->RunUntil([&] { return server.RequestsTo("GET", USER_TAGS).size() == 2 && !window->IsLoading(); }));
-    EXPECT_EQ(server.RequestsTo("GET", USER_TAGS)[1].Param("userTags"), "sir & vrhnje;");
+    ASSERT_TRUE(driver->RunUntil([&] { return server.RequestsTo("GET", USER_TAGS).size() > before && window->HasLoadedAll(); }));
+    const auto& again = server.RequestsTo("GET", USER_TAGS)[before];
+    EXPECT_EQ(again.Param("userTags"), "sir & vrhnje;");
+    EXPECT_EQ(again.Param("pageNumber"), "1");
     EXPECT_TRUE(window->Data().empty());
-    EXPECT_TRUE(window->HasLoadedAll());
     EXPECT_TRUE(window->noResultsText->Object()->ActiveSelf());
 }
 
@@ -277,7 +282,7 @@ TEST_F(ShoppingListTest, AFailedPageIsToldAndAskedAgainAtTheEndOfTheList) {
     window->OnScrollPositionChanged(0);
     ASSERT_TRUE(driver->RunUntil([&] { return window->Data().size() == 1; }));
     auto sent = server.RequestsTo("GET", USER_TAGS);
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[1].Param("pageNumber"), "1");
 }
 
