@@ -24,6 +24,7 @@
 #include "modules/promotions/controls/ProductControl.hpp"
 #include "modules/promotions/favorites/FavoritesManager.hpp"
 #include "modules/promotions/screens/PromotionsScreens.hpp"
+#include "modules/promotions/windows/ProductWindow.hpp"
 #include "support/PlayerFixture.hpp"
 
 namespace {
@@ -229,6 +230,20 @@ TEST_F(ProductControlTest, TapsFollowTheRetailerAndTextsCanBeSpreadOverFrames) {
     EXPECT_EQ(TextOf(tile->currentPriceEuroText), "2");
     EXPECT_EQ(TextOf(tile->salePercentageBigText), "-10%");
     EXPECT_EQ(tile->QueuedTextCount(), 0);
+}
+
+TEST(ProductWindowPriceTests, PricesWithTheirKunaAmountsInBothLanguages) {
+    using Orvalis::UI::Windows::ProductWindow;
+    Product product;
+    product.PromoPrice = Engine::Decimal::Parse("2.00");
+    product.RegularPrice = Engine::Decimal::Parse("12.49");
+    EXPECT_EQ(ProductWindow::CurrentPriceText(product, true),
+              "Current price: <b><color=\"red\">2.00€</color></b><b><color=\"red\"> (15.07kn)</color></b>");
+    EXPECT_EQ(ProductWindow::RegularPriceText(product, false), "Redovna cijena: 12,49€ (94,11kn)");
+    EXPECT_EQ(ProductWindow::RegularPriceText(product, true), "Regular price: 12.49€ (94.11kn)");
+    Product none;
+    EXPECT_EQ(ProductWindow::CurrentPriceText(none, false), "");
+    EXPECT_EQ(ProductWindow::RegularPriceText(none, true), "");
 }
 
 }  // namespace
