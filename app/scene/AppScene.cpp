@@ -8,6 +8,7 @@
 #include "modules/invoices/screens/InvoicesScreens.hpp"
 #include "modules/loyalty/screens/LoyaltyScreens.hpp"
 #include "modules/offers/screens/OffersScreens.hpp"
+#include "modules/promotions/screens/BannerScreens.hpp"
 #include "modules/promotions/screens/PromotionsScreens.hpp"
 #include "modules/working_hours/screens/WorkingHoursScreens.hpp"
 #include "shell/screens/MainMenuScreen.hpp"
@@ -39,6 +40,7 @@ void RegisterAppScreens(const std::vector<std::string>& args) {
     UserData::RegisterUserDataScreens();
     Account::RegisterAccountScreens();
     Promotions::RegisterPromotionsScreens();
+    Promotions::RegisterBannerScreens();
     Offers::RegisterOffersScreens();
     Catalogs::RegisterCatalogsScreens();
     Loyalty::RegisterLoyaltyScreens();

@@ -33,6 +33,7 @@
 #include "modules/offers/views/OffersHomeView_ListOffers.hpp"
 #include "modules/promotions/controls/PromotionControl.hpp"
 #include "modules/promotions/map/PromotionsMap.hpp"
+#include "modules/promotions/screens/BannerScreens.hpp"
 #include "shell/controls/SearchBarControl.hpp"
 #include "shell/localization/LocalizationController.hpp"
 #include "shell/modules/ModuleRoot.hpp"
@@ -229,8 +230,7 @@ Nimbrel::UI::Views::View* BuildListView(Engine::SceneObject* views) {
                    {.place = {{0, 1}, {1, 1}, {0.5f, 1}, {0, BANNER}, {0, -(TITLE_BAR + FILTER_BAR)}},
                     .color = S::MENU_BACKGROUND})
             ->Object();
-    view->topPromotionControl =
-        Kit::Node(banner, "PromotionControl", Placement::Fill({24, 12}))->Object()->AddComponent<UI::Controls::PromotionControl>();
+    view->topPromotionControl = Promotions::BuildPromotionControl(banner, "PromotionControl", "offers_module", Placement::Fill({24, 12}));
 
     Engine::RectTransform* items = Kit::Node(root, "Items", Placement::Fill());
     items->SetPivot({0.5f, 1});

@@ -31,6 +31,7 @@
 #include "modules/promotions/views/PromoHomeView.hpp"
 #include "modules/promotions/windows/ProductWindow.hpp"
 #include "modules/promotions/windows/SponsoredProductWindow.hpp"
+#include "modules/promotions/screens/BannerScreens.hpp"
 #include "shell/controls/SearchBarControl.hpp"
 #include "modules/promotions/screens/PromotionsListsScreens.hpp"
 #include "shell/localization/LocalizedText.hpp"
@@ -150,17 +151,12 @@ ProductControl* BuildProductTile(Engine::SceneObject* parent) {
     return control;
 }
 
-// A row of the promotions list: a banner (the first special promotion's picture) or a tile.
+// A row of the promotions list: the banner carousel or a tile.
 Engine::SceneObject* BuildProductRow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
     Engine::RectTransform* root = Kit::Node(parent, "ProductRow", Placement::Sized({1080, ROW_HEIGHT}));
     auto* item = root->Object()->AddComponent<Nimbrel::UI::Lists::ListItem>();
-    Engine::SceneObject* banner = Kit::Panel(root->Object(), "Banner", {.place = Placement::Fill({24, 10}),
-                                                                        .color = StyleSheet::LIGHT_BUTTON})
-                                      ->Object();
-    auto* promotion = banner->AddComponent<UI::Controls::PromotionControl>();
-    promotion->bannerImage = Kit::Image(banner, "Picture", {.place = Placement::Fill(), .preserveAspect = true});
-    item->promotionControl = promotion;
+    item->promotionControl = BuildPromotionControl(root->Object(), "Banner", "promotions_module", Placement::Fill({24, 10}));
     item->productControl = BuildProductTile(root->Object());
     return root->Object();
 }
