@@ -20,7 +20,7 @@ void PromotionControlSlide::Awake() {
 void PromotionControlSlide::OnDestroy() { Detach(); }
 
 bool PromotionControlSlide::VideoPlayerInitialized() const {
-    return _videoPlayerControl && _videoPlayerControl->Initialized();
+    return (_videoPlayerControl && _videoPlayerControl->Initialized()) || downloadEndedEmpty_;
 }
 
 void PromotionControlSlide::Detach() {
@@ -31,6 +31,7 @@ void PromotionControlSlide::Detach() {
 
 void PromotionControlSlide::Initialize(std::shared_ptr<Database::Models::SpecialPromotion> promotion) {
     Detach();
+    downloadEndedEmpty_ = false;
     specialPromotion = std::move(promotion);
     if (!specialPromotion) return;
     VideoPlayerControl* player = _videoPlayerControl.Get();
@@ -55,6 +56,9 @@ void PromotionControlSlide::OnBannerImageReady() {
     // A video that already plays keeps playing; the picture only matters to one that does not.
     if (player->Initialized()) return;
     player->Initialize(specialPromotion->BannerImage, specialPromotion->BannerVideoPath.value_or(""));
+    // A download that ended with no picture at all (not even the fallback) has nothing more to
+    // wait for: the slide stays blank rather than holding the carousel back.
+    if (!specialPromotion->BannerImage && !player->RenderTexture()) downloadEndedEmpty_ = true;
 }
 
 }  // namespace Orvalis::UI::Controls

@@ -38,6 +38,7 @@ private:
 
     std::shared_ptr<Database::Models::SpecialPromotion> specialPromotion;
     std::weak_ptr<Database::Models::SpecialPromotion> listeningTo_;
+    bool downloadEndedEmpty_ = false;
 };
 
 }  // namespace Orvalis::UI::Controls

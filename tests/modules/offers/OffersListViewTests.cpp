@@ -3,6 +3,8 @@
 // carousel before and after the start-up record, and empty pages.
 #include <gtest/gtest.h>
 
+#include "data/models/NoImage.hpp"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -240,6 +242,7 @@ TEST_F(OffersListViewTests, ScrollingToTheEndWhileAPageLoadsAsksForNothing) {
 
 TEST_F(OffersListViewTests, TheCarouselWaitsForTheStartUpRecordAndEveryOpeningReloads) {
     favorites->Offers_RadiusFilter = false;
+    Orvalis::Database::Models::NoImage::Register();  // the banner's fallback picture
     server.SetDelay("GET", INIT_PATH, 0.3);
     Open();
     ASSERT_TRUE(WaitForGets(1)) << "the list loads without the record";
@@ -247,8 +250,9 @@ TEST_F(OffersListViewTests, TheCarouselWaitsForTheStartUpRecordAndEveryOpeningRe
     EXPECT_FALSE(carousel->IsInitialized()) << "an empty carousel, no failure";
     ASSERT_TRUE(driver->RunUntil([&] { return controller->IsInitialized(); }, 900));
     favorites->ApplySearchFilters();
-    EXPECT_TRUE(carousel->IsInitialized());
     EXPECT_EQ(carousel->SpecialPromotions().size(), 1u);
+    // The carousel is set up once its banner shows (its picture comes after the record).
+    EXPECT_TRUE(driver->RunUntil([&] { return carousel->IsInitialized(); }, 600));
     ASSERT_TRUE(WaitForGets(2));
 
     list->Close(false);
