@@ -208,7 +208,7 @@ Nimbrel::UI::Views::View* BuildListView(Engine::SceneObject* views) {
     using UI::Views::Offers::OffersHomeView_ListOffers;
     auto* view = ApplicationManagement::Modules::AddModuleView<OffersHomeView_ListOffers>(views, "OffersList");
     Engine::SceneObject* root = view->Object();
-    // Until the module's home view comes, the list opens on the top offers.
+    // The module opens on the list of top offers.
     view->Title = Localized("TopOffersHomeMenu");
     view->IsTopOffer = true;
 
