@@ -70,8 +70,12 @@ TEST_F(OffersReplayTests, TopOffersPagesFavouriteRetailerOfferSearchAndBack) {
             ASSERT_NE(favorites, nullptr);
             EXPECT_TRUE(favorites->Contains(SEVERAL_OFFERS_RETAILER));
         }
-        if (name == "offers-single") EXPECT_FALSE(ShowsText("Ponude trgovca")) << "the list window has closed";
-        if (name == "offers-left") EXPECT_FALSE(ShowsText("Top ponude")) << shot.tree;
+        if (name == "offers-single") {
+            EXPECT_FALSE(ShowsText("Ponude trgovca")) << "the list window has closed";
+        }
+        if (name == "offers-left") {
+            EXPECT_FALSE(ShowsText("Top ponude")) << shot.tree;
+        }
     }
     Replay(chunk);
     EXPECT_EQ(shotsTaken, static_cast<int>(expected.size()));
