@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots: replays a first start (resources/replays/first-start.txt),
 # the offers module (resources/replays/offers.txt) and the promotions module
-# (resources/replays/promotions.txt) headless against the demo backend on a loopback port,
+# (resources/replays/promotions.txt) and its favourites and shopping lists
+# (resources/replays/promotions-lists.txt) headless against the demo backend on a loopback port,
 # each on a fresh data folder, then shrinks the main-menu, offers and promotions pictures to
-# 540 pixels wide (docs/main-menu.png, docs/offers.png, docs/promotions.png). The full-size
+# 540 pixels wide (docs/main-menu.png, docs/offers.png, docs/promotions.png,
+# docs/shopping-list.png). The full-size
 # pictures of every step stay in $OUT_DIR (default build/screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,3 +41,7 @@ ORVALIS_DATA_DIR="$work/data-promotions" "$BUILD_DIR/app/orvalis" --headless --s
   --script resources/replays/promotions.txt --out "$OUT_DIR" --config "$work/backend.json"
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/promotions.png" docs/promotions.png 540
 echo "docs/promotions.png: $(stat -c %s docs/promotions.png) bytes"
+ORVALIS_DATA_DIR="$work/data-lists" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
+  --script resources/replays/promotions-lists.txt --out "$OUT_DIR" --config "$work/backend.json"
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/lists-shopping-list.png" docs/shopping-list.png 540
+echo "docs/shopping-list.png: $(stat -c %s docs/shopping-list.png) bytes"

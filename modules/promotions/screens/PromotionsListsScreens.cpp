@@ -45,6 +45,7 @@ using Nimbrel::UI::Screens::TextStyle;
 
 constexpr Engine::Color PROMO_RED{0.86f, 0.13f, 0.15f, 1};
 constexpr Engine::Color ROW{0.97f, 0.97f, 0.97f, 1};
+constexpr Engine::Color ACTIVE_ROW{1, 0.86f, 0.86f, 1};  // the list in use
 constexpr const char* CLOSE_GLYPH = "\xC3\x97";
 
 // The text follows the language: the entry of the promotions module's table.
@@ -63,7 +64,8 @@ ButtonStyle Flat(Engine::Color background, Engine::Color label, Cell cell, const
 // A header button a view lends to the module header while it is open.
 ButtonControl* HeaderButton(Engine::SceneObject* parent, const std::string& name, const std::string& label) {
     return Kit::Button(parent, name,
-                       {.place = Placement::Sized({220, 110}),
+                       {.place = Placement::Sized({240, 110}),
+                        .cell = Cell::Size(240, 110),
                         .background = S::FROSTED,
                         .label = S::BUTTON.Bold(),
                         .applyAppearanceChanges = false},
@@ -122,11 +124,11 @@ Engine::SceneObject* BuildRunningListRow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
     auto* control = Kit::Toggle<UI::Controls::RunningListControl>(
         parent, "RunningListRow",
-        {.place = Placement::Sized({984, 200}), .cell = Cell::Size(-1, 200), .background = ROW, .checkmark = PROMO_RED,
+        {.place = Placement::Sized({984, 200}), .cell = Cell::Size(-1, 200), .background = ROW, .checkmark = ACTIVE_ROW,
          .label = std::nullopt, .applyAppearanceChanges = false});
     Engine::SceneObject* row = control->Object();
     control->unselectedAlpha = 1;
-    auto* label = Kit::Label(row, "Label", {.place = {{0, 0}, {1, 1}, {0, 0.5f}, {-300, 0}, {-110, 0}}, .text = S::BODY});
+    auto* label = Kit::Label(row, "Label", {.place = {{0, 0}, {1, 1}, {0, 0.5f}, {-340, 0}, {40, 0}}, .text = S::BODY});
     label->SetSupportRichText(true);
     control->text = label;
     control->editButton = Kit::Button(row, "Edit", Flat(S::LIGHT_BUTTON, S::INK, Cell{}, S::GLYPH), "\xE2\x9C\x8E");

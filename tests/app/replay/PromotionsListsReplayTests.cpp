@@ -1,0 +1,96 @@
+// The promotions module's own products replayed headless against the demo backend from
+// resources/replays/promotions-lists.txt: favourites of two retailers, the leaflet shown and
+// shared, a removal, an item "Jaja" x2, the list shared, its promotions, a new list and a
+// refused delete, each step judged by what the screen shows.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppReplay.hpp"
+#include "engine/device/ShareSheet.hpp"
+#include "modules/promotions/favorites/FavoritesManager.hpp"
+#include "modules/promotions/tags/TagsManager.hpp"
+
+namespace {
+
+std::string ReadScript() {
+    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/promotions-lists.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+using PromotionsListsReplayTests = Testing::AppReplay;
+
+TEST_F(PromotionsListsReplayTests, FavouritesLeafletShoppingListAndItsLists) {
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"main-menu", {}},
+        {"lists-favorites", {"Svježe Polje", "Kvarner Market", "Deterdžent", "Gel za tuširanje", "Letak", "Omiljeno"}},
+        {"lists-leaflet", {"Moji-proizvodi.pdf", "1 / 1"}},
+        {"lists-favorites-removed", {"Kvarner Market", "Gel za tuširanje"}},
+        {"lists-shopping-list", {"Kupovna lista", "Kruh", "Jaja", "Akcije za popis", "Podijeli"}},
+        {"lists-shared", {"Tekst je kopiran u međuspremnik."}},
+        {"lists-promotions", {"Akcije za moj popis"}},
+        {"lists-new", {"Moje liste", "Vikend", "- prazno -"}},
+        {"lists-refused", {"Nije moguće obrisati trenutno odabranu kupovnu listu."}},
+    };
+    Launch();
+    std::string script = ReadScript();
+    ASSERT_FALSE(script.empty());
+    std::istringstream lines(script);
+    std::string chunk, line;
+    int shotsTaken = 0;
+    while (std::getline(lines, line)) {
+        if (!line.starts_with("screenshot ")) {
+            chunk += line + "\n";
+            continue;
+        }
+        Replay(chunk);
+        chunk.clear();
+        std::string name = line.substr(11);
+        const Shot& shot = Screenshot(name);
+        ++shotsTaken;
+        auto it = expected.find(name);
+        ASSERT_NE(it, expected.end()) << "unexpected screenshot " << name;
+        for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
+        if (name == "lists-favorites-removed") {
+            EXPECT_FALSE(ShowsText("Svježe Polje")) << shot.tree;
+            ASSERT_TRUE(Orvalis::User::FavoritesManager::Instance);
+            EXPECT_EQ(Orvalis::User::FavoritesManager::Instance->favorites.size(), 1u);
+        }
+        if (name == "lists-shared") {
+            const auto& shared = Engine::ShareSheet::Shared();
+            bool text = false, file = false;
+            for (const auto& item : shared) {
+                text |= item.kind == Engine::SharedItem::Kind::Text && item.subject == "Kupovna lista" &&
+                        item.content.starts_with("KUPOVNA LISTA ZA ") &&
+                        item.content.ends_with("- Kruh\n- Mlijeko\n- Ulje\n- Jaja x2\n");
+                file |= item.kind == Engine::SharedItem::Kind::File && item.subject == "Moji-proizvodi.pdf";
+            }
+            EXPECT_TRUE(text) << "the list's text went to the share sheet";
+            EXPECT_TRUE(file) << "the leaflet's file went to the share sheet";
+        }
+        if (name == "lists-refused") {
+            ASSERT_TRUE(Orvalis::User::TagsManager::Instance);
+            EXPECT_EQ(Orvalis::User::TagsManager::Instance->runningTagCollections.size(), 2u);
+            EXPECT_TRUE(Orvalis::User::TagsManager::Instance->runningTagCollections.contains("default"));
+        }
+    }
+    Replay(chunk);
+    EXPECT_EQ(shotsTaken, static_cast<int>(expected.size()));
+
+    int leaflets = 0, byTags = 0;
+    for (const std::string& logged : server.LogLines()) {
+        leaflets += logged.find("POST /api/promotions/generatepromopdf -> 200") != std::string::npos;
+        byTags += logged.find("/api/promotions/productsbyusertags?userTags=Kruh;Mlijeko;Ulje;Jaja;&pageNumber=1") !=
+                  std::string::npos;
+    }
+    EXPECT_EQ(leaflets, 1);
+    EXPECT_EQ(byTags, 1);
+}
+
+}  // namespace
