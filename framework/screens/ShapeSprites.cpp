@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/image/Sprite.hpp"
 #include "engine/image/Texture2D.hpp"
@@ -9,6 +10,10 @@
 namespace Nimbrel::UI::Screens {
 
 std::shared_ptr<Engine::Sprite> ShapeSprites::Disc(int size) {
+    // Every list row draws its badges and spinners from discs: one picture per size is shared
+    // while any screen holds it (the images tint it each in their own colour).
+    static std::map<int, std::weak_ptr<Engine::Sprite>> made;
+    if (auto shared = made[size].lock()) return shared;
     auto texture = std::make_shared<Engine::Texture2D>(size, size);
     float r = static_cast<float>(size) / 2.f;
     for (int y = 0; y < size; ++y) {
@@ -18,7 +23,9 @@ std::shared_ptr<Engine::Sprite> ShapeSprites::Disc(int size) {
         }
     }
     texture->Apply();
-    return Engine::Sprite::Create(texture);
+    auto sprite = Engine::Sprite::Create(texture);
+    made[size] = sprite;
+    return sprite;
 }
 
 std::shared_ptr<Engine::Sprite> ShapeSprites::Arrow(int width, int height) {
