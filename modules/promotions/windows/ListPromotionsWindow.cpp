@@ -36,25 +36,21 @@ std::string ListPromotionsWindow::JoinTags(const std::vector<std::string>& items
     return joined;
 }
 
-std::string ListPromotionsWindow::PageArguments(const std::string& joined, int page) {
+std::string ListPromotionsWindow::PageArguments(const std::vector<std::string>& items, int page) {
     // Each item is a value of its own: a ";" or "&" inside an item is sent encoded, the
     // separators stay as they are.
     std::string encoded;
-    std::size_t start = 0;
-    std::string text = ExtensionMethods::TryTrim(joined);
-    while (start < text.size()) {
-        std::size_t end = text.find(';', start);
-        if (end == std::string::npos) end = text.size();
-        encoded += Engine::UrlEncoding::EscapeQueryValue(text.substr(start, end - start));
-        if (end < text.size()) encoded += ";";
-        start = end + 1;
-    }
+    for (const std::string& item : items) encoded += Engine::UrlEncoding::EscapeQueryValue(item) + ";";
     return "&userTags=" + encoded + "&pageNumber=" + std::to_string(page);
 }
 
 void ListPromotionsWindow::Open(const std::vector<std::string>& items, bool fade) {
     Window::Open(fade);
-    if (!items.empty()) tags = JoinTags(items);
+    if (!items.empty()) {
+        tags = JoinTags(items);
+        tagItems_.clear();
+        for (const std::string& item : items) tagItems_.push_back(ExtensionMethods::TryTrim(item));
+    }
     if (!isInitialized) {
         isInitialized = true;
         if (auto* scroller = scrollView.Get(); scroller && scroller->BasicListAdapter())
@@ -98,7 +94,7 @@ void ListPromotionsWindow::BuildQuery() {
     Engine::Ref<ListPromotionsWindow> self(this);
     const int generation = generation_;
     backend->GET<Products>(
-        ROUTE, PageArguments(tags, pageNumber),
+        ROUTE, PageArguments(tagItems_, pageNumber),
         [self, generation](Products page) {
             if (self) self->OnPage(generation, std::move(page));
         },

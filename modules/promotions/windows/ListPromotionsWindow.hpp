@@ -44,8 +44,9 @@ public:
 
     // "Kruh;Mlijeko;" from the items, each trimmed.
     static std::string JoinTags(const std::vector<std::string>& tags);
-    // "&userTags=" + each item percent-encoded with its ";" kept + "&pageNumber=N".
-    static std::string PageArguments(const std::string& tags, int pageNumber);
+    // "&userTags=" + each item percent-encoded (a ";" inside an item too) and ended by ";",
+    // then "&pageNumber=N".
+    static std::string PageArguments(const std::vector<std::string>& items, int pageNumber);
 
     const std::string& Tags() const { return tags; }
     int PageNumber() const { return pageNumber; }
@@ -70,6 +71,7 @@ private:
     bool isLoading = false;
     Products data;
     std::string tags;
+    std::vector<std::string> tagItems_;  // the items behind `tags`, each trimmed
     int generation_ = 0;
     Engine::Connection scrollConnection_ = 0;
     // After a failed page the list sits at its end already (an empty one for good): the page

@@ -86,8 +86,17 @@ TEST(ShoppingListText, RowLabelsCountTheItems) {
 
 TEST(ShoppingListText, UserTagsArgumentsKeepTheSeparatorsAndEncodeTheItems) {
     EXPECT_EQ(ListPromotionsWindow::JoinTags({" Kruh ", "Mlijeko", "Ulje"}), "Kruh;Mlijeko;Ulje;");
-    EXPECT_EQ(ListPromotionsWindow::PageArguments("Kruh;Mlijeko;Ulje;", 1), "&userTags=Kruh;Mlijeko;Ulje;&pageNumber=1");
-    EXPECT_EQ(ListPromotionsWindow::PageArguments("sir & vrhnje;", 3), "&userTags=sir%20%26%20vrhnje;&pageNumber=3");
+    struct Case {
+        std::vector<std::string> items;
+        int page;
+        const char* arguments;
+    };
+    const Case cases[] = {
+        {{"Kruh", "Mlijeko", "Ulje"}, 1, "&userTags=Kruh;Mlijeko;Ulje;&pageNumber=1"},
+        {{"sir & vrhnje"}, 3, "&userTags=sir%20%26%20vrhnje;&pageNumber=3"},
+        {{"a;b", "c"}, 2, "&userTags=a%3Bb;c;&pageNumber=2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ListPromotionsWindow::PageArguments(c.items, c.page), c.arguments);
 }
 
 class ShoppingListTest : public ShellTesting::ShellFixture {
