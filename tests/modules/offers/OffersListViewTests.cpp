@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.hpp"
 #include "engine/location/LocationSource.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -130,12 +131,19 @@ TEST_F(OffersListViewTests, ARadiusListWaitsForThePositionAndTwoAppliesMeantimeL
 }
 
 TEST_F(OffersListViewTests, NoPositionWithinNineSecondsTellsTheUserAndLoadsWithoutTheRadius) {
+    const double opened = Engine::Time::TimeSinceStart();
     Open();
     // The start-up record first, so that the module stays open past its own 9-second check.
-    ASSERT_TRUE(driver->RunUntil([&] { return controller->IsInitialized(); }, 600));
-    driver->Step(1, 8.0);
+    // Short frames while the loopback answer travels, so that a slow machine does not spend
+    // the 9 seconds under test before the first check.
+    driver->SetFrameLength(0.001);
+    ASSERT_TRUE(driver->RunUntil([&] { return controller->IsInitialized(); }, 6000));
+    driver->SetFrameLength(1.0 / 60.0);
+    const double waited = Engine::Time::TimeSinceStart() - opened;
+    ASSERT_LT(waited, 8.0);
+    driver->Step(1, 8.5 - waited);
     EXPECT_TRUE(Gets().empty());
-    driver->Step(1, 1.5);
+    driver->Step(1, 1.0);
     ASSERT_TRUE(WaitForGets(1));
     EXPECT_EQ(Gets()[0].query, "isTopOffer=True&searchText=&pageNumber=1");
     EXPECT_EQ(ShownMessage(), Text("LocationUnavailable"));
