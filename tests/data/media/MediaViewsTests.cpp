@@ -196,7 +196,7 @@ TEST_F(MediaViewsTest, ABrokenStreamLeavesTheImageReadyButNothingElse) {
         SCOPED_TRACE(withImage);
         VideoPlayerControl* control = MakeVideoControl();
         control->Initialize(withImage ? SpriteOf(3) : nullptr, "/v/broken.ts");
-        ASSERT_TRUE(Pump([&] { return log.Contains("VideoPlayer: "); }));
+        ASSERT_TRUE(Pump([&] { return log.Contains("VideoPlayer: ", Engine::LogLevel::Error); }));
         driver->Step(2);
         EXPECT_EQ(control->Initialized(), withImage);
         EXPECT_FALSE(control->_videoPlayerDisplay->Enabled());
