@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -427,27 +428,33 @@ TEST_F(SettingsStoreTest, KeysThatCannotBeWrittenBackMakeTheFileUnreadable) {
 }
 
 TEST_F(SettingsStoreTest, ManyMembersReadInLinearTime) {
-    // 100,000 top-level members, and a dictionary value of as many entries; a reader that
-    // looks for repeated keys by scanning takes many seconds over either.
-    constexpr int COUNT = 100000;
-    std::string text = "{\n";
-    for (int i = 0; i < COUNT; ++i) text += "\t\"k" + std::to_string(i) + "\" : {\"__type\" : \"int\", \"value\" : " + std::to_string(i) + "},\n";
-    text += "\t\"big\" : {\"value\" : {";
-    for (int i = 0; i < COUNT; ++i) text += (i ? "," : "") + std::to_string(i) + ":" + std::to_string(-i);
-    text += "}},\n\t\"k5\" : {\"value\" : -5}\n}";
-    WriteFile(File(), text);
+    // Top-level members, and a dictionary value of as many entries; a reader that looks for
+    // repeated keys by scanning grows with the square of the count. Judged by how the time
+    // grows from 10,000 to 100,000 members (about 10 times when linear, 100 when quadratic),
+    // so that a slow or busy machine, or a sanitizer build, does not decide the result.
+    auto readSeconds = [&](int count) {
+        std::string text = "{\n";
+        for (int i = 0; i < count; ++i) text += "\t\"k" + std::to_string(i) + "\" : {\"__type\" : \"int\", \"value\" : " + std::to_string(i) + "},\n";
+        text += "\t\"big\" : {\"value\" : {";
+        for (int i = 0; i < count; ++i) text += (i ? "," : "") + std::to_string(i) + ":" + std::to_string(-i);
+        text += "}},\n\t\"k5\" : {\"value\" : -5}\n}";
+        WriteFile(File(), text);
 
-    auto started = std::chrono::steady_clock::now();
-    SettingsStore store = Store();
-    EXPECT_EQ(LoadOk<int>(store, "k99999"), 99999);
-    EXPECT_EQ(LoadOk<int>(store, "k5"), -5) << "a repeated key: the last one counts";
-    auto big = LoadOk<std::map<int, int>>(store, "big");
-    EXPECT_EQ(big.size(), static_cast<std::size_t>(COUNT));
-    EXPECT_EQ(big[77777], -77777);
-    ASSERT_FALSE(store.Save("k0", 10));
-    EXPECT_EQ(store.Keys().size(), static_cast<std::size_t>(COUNT + 1));
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_LT(seconds, 3.0);
+        auto started = std::chrono::steady_clock::now();
+        SettingsStore store = Store();
+        EXPECT_EQ(LoadOk<int>(store, "k" + std::to_string(count - 1)), count - 1);
+        EXPECT_EQ(LoadOk<int>(store, "k5"), -5) << "a repeated key: the last one counts";
+        auto big = LoadOk<std::map<int, int>>(store, "big");
+        EXPECT_EQ(big.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(big[count - 1], 1 - count);
+        EXPECT_FALSE(store.Save("k0", 10));
+        EXPECT_EQ(store.Keys().size(), static_cast<std::size_t>(count + 1));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    // Best of two runs each, so that one hiccup of the machine does not count.
+    double small = std::min(readSeconds(10000), readSeconds(10000));
+    double large = std::min(readSeconds(100000), readSeconds(100000));
+    EXPECT_LT(large, 40 * std::max(small, 1e-3)) << "10,000 members: " << small << " s, 100,000: " << large << " s";
 }
 
 TEST_F(SettingsStoreTest, DecimalsAndDatesAreWrittenExactly) {
