@@ -17,6 +17,7 @@
 #include "shell/app/WindowsController.hpp"
 #include "shell/localization/LocalizationController.hpp"
 #include "shell/screens/OnboardingScreen.hpp"
+#include "shell/screens/SettingsWindowsScreen.hpp"
 #include "shell/screens/ShellWindows.hpp"
 #include "shell/sidemenu/SideMenuController.hpp"
 
@@ -116,6 +117,7 @@ Engine::SceneObject* BuildMainScene(Engine::SceneObject* parent, const MainScene
 
 void RegisterShellScreens(MainSceneParts parts) {
     RegisterShellWindows();
+    RegisterSettingsWindows();
     RegisterOnboardingScreens();
     Engine::Resources::RegisterScreen(MAIN_SCENE_PATH, [parts = std::move(parts)](Engine::SceneObject* parent) {
         return BuildMainScene(parent, parts);

@@ -26,6 +26,7 @@
 #include "modules/promotions/favorites/FavoritesManager.hpp"
 #include "modules/promotions/favorites/PromotionsFavoritesManager.hpp"
 #include "modules/promotions/map/PromotionsMap.hpp"
+#include "modules/promotions/screens/ProfileScreen.hpp"
 #include "modules/promotions/tags/TagsManager.hpp"
 #include "modules/promotions/views/ProfileView.hpp"
 #include "modules/promotions/views/PromoHomeView.hpp"
@@ -244,12 +245,6 @@ Nimbrel::UI::Views::View* BuildHomeView(Engine::SceneObject* views) {
     return view;
 }
 
-Nimbrel::UI::Views::View* BuildProfileView(Engine::SceneObject* views) {
-    auto* view = ApplicationManagement::Modules::AddModuleView<UI::Views::Shared::ProfileView>(views, "Profile");
-    Kit::Label(view->Object(), "Title", {.place = Placement::Top(140), .text = StyleSheet::TITLE.Aligned(Engine::TextAnchor::MiddleCenter)});
-    return view;
-}
-
 // The window's column: header, logo, picture and texts.
 template <class W>
 W* ProductWindowRoot(const std::string& name, Engine::SceneObject* parent, Engine::SceneObject*& column) {
@@ -332,7 +327,7 @@ void RegisterPromotionsScreens() {
                           .tabs = {{"HomeButton", BuildHomeView, "Akcije"},
                                    {"FavoritesButton", BuildFavoritesView, "Omiljeno"},
                                    {"ShoppingListButton", BuildShoppingListView, "Popis"},
-                                   {"ProfileButton", BuildProfileView, "Profil", true}}},
+                                   {"ProfileButton", [](Engine::SceneObject* views) { return BuildProfileView(views); }, "Profil", true}}},
                          [](Module& module) {
                              auto* controller = module.Object()->AddComponent<UI::Views::Promotions::PromotionsController>();
                              controller->mapResource = PROMOTIONS_MAP_RESOURCE;

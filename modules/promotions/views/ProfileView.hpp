@@ -1,6 +1,8 @@
 #pragma once
-// The profile and settings view of the promotions module, opened from the main menu's profile
-// button; it carries its own leave button for a module that hides its exit button.
+// The profile and settings view of the promotions module: its buttons open the language,
+// haptics, hints and font size windows, the two legal texts and the inbox; with a module open
+// that hides its exit button it lends the module header a back button. The main menu's profile
+// button opens it.
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
 #include "framework/views/View.hpp"
@@ -14,14 +16,29 @@ namespace Orvalis::UI::Views::Shared {
 
 class ProfileView : public Nimbrel::UI::Views::View, public ApplicationManagement::IProfileView {
 public:
-    // Set on the resource; may be absent.
-    Engine::Ref<Nimbrel::UI::Controls::ButtonControl> backButton;
+    using ButtonRef = Engine::Ref<Nimbrel::UI::Controls::ButtonControl>;
+
+    // Set on the resource; each may be absent.
+    ButtonRef backButton;
+    ButtonRef languageButton;
+    ButtonRef hapticsButton;
+    ButtonRef onboardingButton;
+    ButtonRef fontSizeButton;
+    ButtonRef termsOfUseButton;
+    ButtonRef privacyPolicyButton;
+    ButtonRef inboxButton;
 
     // With a module open that hides its exit button, puts the back button into the module
     // header's left container as this view's header control; its tap leaves the module.
     void AddExitModuleBackButton() override;
 
+    // Component
+    void Awake() override;
+
 private:
+    template <class W>
+    static void OpenWindow();
+
     Engine::Connection backListener_ = 0;
 };
 

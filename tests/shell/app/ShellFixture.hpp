@@ -2,6 +2,7 @@
 // The app's main scene on a headless player, with the backend pointed at a loopback server
 // that answers "messages/get", the user-data and loyalty parts added as the app adds them,
 // and test modules under "Modules/" built as the app's modules are.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ protected:
             backend.environmentMode = Orvalis::Database::Controller::EnvironmentMode::Production;
             backend.productionBackendUrl = server.BaseUrl();
         };
+        if (addParts) addParts(parts);
         if (withServices) {
             Orvalis::UserData::AddToMainScene(parts);
             Orvalis::Loyalty::AddToMainScene(parts);
@@ -84,6 +86,8 @@ protected:
     }
 
     bool showPrivacyPolicy = true;
+    // Adds more of the app's parts before the scene is built.
+    std::function<void(Orvalis::MainSceneParts&)> addParts;
     Testing::TestServer server;
     Engine::SceneObject* scene = nullptr;
     ApplicationController* app = nullptr;
