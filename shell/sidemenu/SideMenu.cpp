@@ -1,7 +1,6 @@
 #include "shell/sidemenu/SideMenu.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include "data/analytics/AnalyticsEvent.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -17,26 +16,6 @@ namespace Orvalis::UI::Controls {
 using ApplicationManagement::SideMenuController;
 using Nimbrel::UI::Controls::ToggleControl;
 
-namespace {
-
-// Stands in for the analytics pipeline's name format until it is in the tree.
-std::string ToFormat(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '&') out += "and";
-        else if (c == ',') continue;
-        else if (c == '/' || c == ' ') out += '_';
-        else out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    std::string single;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        single += out[i];
-        if (out[i] == '_' && i + 1 < out.size() && out[i + 1] == '_') ++i;
-    }
-    return single;
-}
-
-}  // namespace
 
 void SideMenu::Awake() {
     myTransform_ = Engine::RectTransform::Of(Object());
@@ -106,7 +85,7 @@ void SideMenu::SendAnalytics() {
     std::string value = "all";
     if (!every) {
         value.clear();
-        for (char c : ToFormat(joined)) {
+        for (char c : EventLogging::AnalyticsEvent::ToFormat(joined)) {
             if (c == ';') value += ", ";
             else value += c;
         }
