@@ -118,10 +118,13 @@ void OffersHomeView_ListOffers::OverrideResetFilters() {
 void OffersHomeView_ListOffers::Clear() {
     if (auto* carousel = topPromotionControl.Get()) {
         carousel->Object()->SetActive(true);
-        // Before the start-up record exists the carousel stays empty; a later clear fills it.
+        // Before the start-up record exists the carousel stays empty; it is filled when the
+        // record arrives, or at a later clear.
         OffersController* controller = OffersController::Instance.Get();
         if (!carousel->IsInitialized() && controller && controller->Data)
             carousel->Initialize(controller->Data->SpecialPromotions, 0);
+        else if (!carousel->IsInitialized() && !carouselWait_.IsRunning() && Object()->ActiveInHierarchy())
+            carouselWait_ = StartRoutine(FillCarouselWhenDataArrives(), "FillCarousel");
     }
     if (Engine::RectTransform* rect = itemsScrollView.Get()) rect->SetAnchoredPosition({0, LIST_TOP});
 
@@ -135,6 +138,18 @@ void OffersHomeView_ListOffers::Clear() {
         return;
     }
     Reload(true);
+}
+
+Engine::Routine OffersHomeView_ListOffers::FillCarouselWhenDataArrives() {
+    auto arrived = Engine::Until([] {
+        OffersController* controller = OffersController::Instance.Get();
+        return !controller || controller->Data != nullptr;
+    });
+    co_await arrived;
+    OffersController* controller = OffersController::Instance.Get();
+    auto* carousel = topPromotionControl.Get();
+    if (controller && controller->Data && carousel && !carousel->IsInitialized())
+        carousel->Initialize(controller->Data->SpecialPromotions, 0);
 }
 
 Engine::Routine OffersHomeView_ListOffers::LocationTimeout() {

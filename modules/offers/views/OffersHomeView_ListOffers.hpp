@@ -99,6 +99,7 @@ private:
     void ShowNoResults(bool shown);
     void StopListening();
     Engine::Routine LocationTimeout();
+    Engine::Routine FillCarouselWhenDataArrives();
 
     int pageNumber = 1;
     bool hasLoadedAll = false;
@@ -111,6 +112,7 @@ private:
     bool waitingForLocation = false;
     int reports = 0;  // position reports heard
     Engine::RoutineHandle locationTimeout_;
+    Engine::RoutineHandle carouselWait_;
 };
 
 }  // namespace Orvalis::UI::Views::Offers

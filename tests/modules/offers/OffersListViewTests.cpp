@@ -257,6 +257,8 @@ TEST_F(OffersListViewTests, TheCarouselWaitsForTheStartUpRecordAndEveryOpeningRe
     auto* carousel = list->topPromotionControl.Get();
     EXPECT_FALSE(carousel->IsInitialized()) << "an empty carousel, no failure";
     ASSERT_TRUE(driver->RunUntil([&] { return controller->IsInitialized(); }, 900));
+    driver->Step();
+    EXPECT_EQ(carousel->SpecialPromotions().size(), 1u) << "filled when the record arrives, before any later clear";
     favorites->ApplySearchFilters();
     EXPECT_EQ(carousel->SpecialPromotions().size(), 1u);
     // The carousel is set up once its banner shows (its picture comes after the record).
