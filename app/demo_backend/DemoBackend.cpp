@@ -83,6 +83,9 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
     for (const char* route : {PROMOTIONS_INITIALIZATION_ROUTE, PROMOTIONS_PRODUCTS_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Promotions(req, res); });
     server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Media(req, res); });
+    for (const char* route : {CLIENTS_ROUTE, RETAILERS_ROUTE})
+        server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Names(req, res); });
+    server.Get(ANALYTICS_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { Analytics(req, res); });
     {
         std::map<int, std::string> retailerNames;
         PromotionsDemo::Json start = promotions_.Initialization();
@@ -232,7 +235,31 @@ void DemoBackend::Leaflets(const httplib::Request& request, httplib::Response& r
     response.set_content(std::move(*bytes), file->extension() == ".pdf" ? "application/pdf" : "image/jpeg");
 }
 
+void DemoBackend::Names(const httplib::Request& request, httplib::Response& response) {
+    std::string ids = request.get_param_value("ids");
+    auto list = request.path == CLIENTS_ROUTE ? BannerDemo::Clients(ids) : BannerDemo::Retailers(ids);
+    response.set_content(Dump(list), JSON_TYPE);
+}
+
+void DemoBackend::Analytics(const httplib::Request& request, httplib::Response& response) {
+    BannerDemo::Recorded recorded = banners_.Collect(request.get_param_value("json"), request.get_param_value("sig"));
+    if (recorded.status != 200) {
+        Log("analytics record refused: " + recorded.error);
+        SendError(response, recorded.status, recorded.error);
+        return;
+    }
+    const auto event = banners_.Events().back();
+    const auto& info = event.contains("EventInfo") ? event["EventInfo"] : BannerDemo::Json::object();
+    Log("analytics event: " + info.value("EventName", std::string()) + " (" + info.value("ModuleName", std::string()) +
+        ") = " + info.value("Value", std::string()));
+    response.set_content(Dump({{"status", 200}}), JSON_TYPE);
+}
+
 void DemoBackend::Media(const httplib::Request& request, httplib::Response& response) {
+    if (const std::vector<unsigned char>* made = banners_.Media(request.path)) {
+        response.set_content(std::string(made->begin(), made->end()), BannerDemo::MediaType(request.path));
+        return;
+    }
     // Only pictures: a link inside media/ to another file of the content folder is not one.
     auto path = folder_.Resolve("media/" + request.matches[1].str(), "media");
     auto bytes = path ? ContentFolder::ReadFile(*path) : std::nullopt;

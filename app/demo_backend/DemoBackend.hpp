@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/demo_backend/ContentFolder.hpp"
+#include "app/demo_backend/BannerDemo.hpp"
 #include "app/demo_backend/DemoContent.hpp"
 #include "app/demo_backend/OffersDemo.hpp"
 #include "app/demo_backend/PromotionsDemo.hpp"
@@ -52,6 +53,9 @@ public:
     static constexpr const char* OFFERS_INITIALIZATION_ROUTE = "/api/offers/initialization_optimized";
     static constexpr const char* OFFERS_GET_ROUTE = "/api/offers/get";
     static constexpr const char* OFFERS_RETAILERS_ROUTE = "/api/offers/get-retailers";
+    static constexpr const char* CLIENTS_ROUTE = "/api/clients/get";
+    static constexpr const char* RETAILERS_ROUTE = "/api/retailers/get";
+    static constexpr const char* ANALYTICS_ROUTE = "/analytics/collect";
     static constexpr const char* PROMOTIONS_INITIALIZATION_ROUTE = "/api/promotions/initialization";
     static constexpr const char* PROMOTIONS_PRODUCTS_ROUTE = "/api/promotions/products";
     static constexpr const char* PROMOTIONS_BY_HANDLES_ROUTE = "/api/promotions/productsbyhandles";
@@ -84,11 +88,14 @@ private:
     void Promotions(const httplib::Request& request, httplib::Response& response);
     void PromotionsLists(const httplib::Request& request, httplib::Response& response);
     void Leaflets(const httplib::Request& request, httplib::Response& response);
+    void Names(const httplib::Request& request, httplib::Response& response);
+    void Analytics(const httplib::Request& request, httplib::Response& response);
     void Log(const std::string& line);
 
     ContentFolder folder_;
     DemoContent content_;
     OffersDemo offers_;
+    BannerDemo banners_;
     PromotionsDemo promotions_;
     std::unique_ptr<PromotionsListsDemo> promotionsLists_;
     LogSink log_;

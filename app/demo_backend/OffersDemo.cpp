@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/demo_backend/BannerDemo.hpp"
 #include "app/demo_backend/OffersDemoCatalog.hpp"
 
 namespace Orvalis::DemoBackend {
@@ -182,6 +183,7 @@ Json OffersDemo::Initialization() const {
                            {"PromoImage1Path", OffersDemoBannerPath(i)},
                            {"PromoImagesCount", 1}});
     }
+    for (auto& banner : BannerDemo::SpecialPromotions("offers")) banners.push_back(banner);
     return {{"SpecialPromotions", banners},
             {"OffersDisplaySettings",
              {{"IsTopOffer", true},

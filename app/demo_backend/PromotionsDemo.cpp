@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 
+#include "app/demo_backend/BannerDemo.hpp"
 #include "app/demo_backend/PromotionsDemoCatalog.hpp"
 
 namespace Orvalis::DemoBackend {
@@ -222,6 +223,7 @@ Json PromotionsDemo::Initialization() const {
     Json categories = Json::array();
     for (const PromotionsDemoCategory& c : PROMOTIONS_DEMO_CATEGORIES)
         categories.push_back({{"Id", c.id}, {"NameHr", c.nameHr}, {"NameEn", c.nameEn}});
+    for (auto& banner : BannerDemo::SpecialPromotions("promotions")) banners.push_back(banner);
     return {{"SpecialPromotions", banners},
             {"Retailers", retailers},
             {"ProductCategories", categories},

@@ -63,6 +63,10 @@ void PromotionControl::Initialize(Promotions specialPromotions, int initialSlide
             }
         }
     }
+    // A carousel set up while hidden (a view not open yet) sets up when it is shown.
+    setUpPending_ = true;
+    pendingInitialSlide_ = initialSlide;
+    StopRoutine("SetUp");
     if (Object()->ActiveInHierarchy()) StartRoutine(SetUpRoutine(initialSlide), "SetUp");
     if (auto* loading = loadingIndicator.Get()) loading->Object()->SetActive(false);
 }
@@ -83,6 +87,7 @@ Engine::Routine PromotionControl::SetUpRoutine(int initialSlide) {
             [this] { OnDragEnded(); }, initialSlide);
     }
     isInitialized = true;
+    setUpPending_ = false;
     // The set-up ends here; from now on the stay timer is the carousel's only routine.
     RestartStayTimer();
 }
@@ -179,7 +184,8 @@ void PromotionControl::ClickButton(const std::shared_ptr<Database::Models::Speci
 }
 
 void PromotionControl::OnEnable() {
-    if (isInitialized) RestartStayTimer();
+    if (setUpPending_) StartRoutine(SetUpRoutine(pendingInitialSlide_), "SetUp");
+    else if (isInitialized) RestartStayTimer();
 }
 
 void PromotionControl::OnDisable() { StopAllRoutines(); }

@@ -95,6 +95,8 @@ private:
     std::vector<Engine::Ref<Nimbrel::UI::Controls::ButtonControl>> slideButtons;
     std::vector<Engine::Ref<PromotionControlSlide>> slides;
     Promotions specialPromotions_;
+    bool setUpPending_ = false;
+    int pendingInitialSlide_ = 0;
     bool isInitialized = false;
     int initializeCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/demo_backend/BannerDemo.hpp"
 #include "app/demo_backend/DemoOptions.hpp"
 #include "app/scene/AppScene.hpp"
 #include "engine/core/Log.hpp"
@@ -61,7 +62,10 @@ void AppReplay::Launch() {
              << R"("productionBackendUrl": "https://api.example.invalid", "stagingWebUrl": "http://127.0.0.1:1",)"
              << R"("stagingBackendUrl": "http://127.0.0.1:)" << server.Port() << R"(",)"
              // The demo's fixed position, as resources/config/demo.json gives it.
-             << R"("fixedLocation": {"latitude": 45.8131, "longitude": 15.9775}})";
+             << R"("fixedLocation": {"latitude": 45.8131, "longitude": 15.9775},)"
+             // The demo's analytics endpoint and key, as resources/config/demo.json gives them.
+             << R"("analyticsUrl": "http://127.0.0.1:)" << server.Port() << R"(", "analyticsKey": ")"
+             << Orvalis::DemoBackend::BannerDemo::ANALYTICS_KEY << R"("})";
     }
     Engine::FrontEndOptions options;
     options.mode = Engine::FrontEndOptions::Mode::Headless;

@@ -260,3 +260,16 @@ TEST_F(PromotionControlTest, TheSingleBannerShowsItsPictureAndOpensTheWindow) {
     single->Initialize(nullptr);
     EXPECT_FALSE(single->image->Enabled());
 }
+
+TEST_F(PromotionControlTest, ACarouselSetUpWhileHiddenStartsWhenShown) {
+    carousel->Object()->SetActive(false);
+    carousel->Initialize({Promotion(1, "A"), Promotion(2, "B")}, 0);
+    driver->RunFor(6);
+    EXPECT_FALSE(carousel->IsInitialized());
+    carousel->Object()->SetActive(true);
+    driver->Step(1);
+    EXPECT_TRUE(carousel->IsInitialized());
+    EXPECT_EQ(Logged("banner_slide"), std::vector<std::string>{"A"});
+    driver->RunFor(5.1);
+    EXPECT_EQ(Handler()->CurrentSlide(), 1);
+}
