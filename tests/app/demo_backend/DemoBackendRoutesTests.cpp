@@ -7,6 +7,7 @@
 #include <span>
 
 #include "RunningDemoBackend.hpp"
+#include "app/demo_backend/BannerDemo.hpp"
 #include "app/demo_backend/DemoOptions.hpp"
 #include "data/models/Message.hpp"
 #include "engine/image/ImageCodec.hpp"
@@ -195,3 +196,23 @@ TEST(DemoBackendBindTests, ATakenPortIsReportedAndLeavesTheFirstServerRunning) {
 }
 
 }  // namespace
+
+TEST(BannerDemoRoutes, NamesByIdAndSignedAnalyticsOnly) {
+    using Orvalis::DemoBackend::BannerDemo;
+    EXPECT_EQ(BannerDemo::Clients("601,999,x").dump(), R"([{"Id":601,"Name":"Demo klijent 601","IsEnabled":true}])");
+    EXPECT_EQ(BannerDemo::Retailers("101").at(0).value("Name", ""), "Kvart Market");
+    EXPECT_TRUE(BannerDemo::Retailers("").empty());
+
+    BannerDemo demo;
+    const std::string json = R"({"HardwId":"abc","EventInfo":{"EventName":"x"}})";
+    EXPECT_EQ(demo.Collect(json, "not the signature").status, 403);
+    EXPECT_EQ(demo.Collect(json, BannerDemo::Signature(json, "ANOTHERKEY1234567")).status, 403);
+    EXPECT_EQ(demo.Collect(json, BannerDemo::Signature(json, BannerDemo::ANALYTICS_KEY)).status, 200);
+    ASSERT_EQ(demo.Events().size(), 1u);
+    EXPECT_EQ(demo.Events()[0]["HardwId"], "abc");
+
+    ASSERT_TRUE(demo.Media(BannerDemo::CLIP_PATH));
+    EXPECT_GT(demo.Media(BannerDemo::CLIP_PATH)->size(), 1000u);
+    EXPECT_TRUE(demo.Media(BannerDemo::FIRST_FRAME_PATH));
+    EXPECT_FALSE(demo.Media("/media/offers/banner-1.png")) << "files stay with the content folder";
+}

@@ -57,12 +57,16 @@ protected:
     }
 };
 
-TEST_F(PromotionsDemoRoutesTests, StartUpRecordHasRetailersWithLogosCategoriesAndThreeBanners) {
+TEST_F(PromotionsDemoRoutesTests, StartUpRecordHasRetailersWithLogosCategoriesAndItsBanners) {
     ASSERT_TRUE(server.Ok());
     auto data = Engine::JsonRecord::Decode<PromotionsController::InitializationData>(
         Body("/api/promotions/initialization?version=1.0.0"));
     ASSERT_TRUE(data) << data.Error();
-    EXPECT_EQ(data->SpecialPromotions.size(), 3u);
+    // The module's three, then the demo's video, stay-length and numbered-frame banners.
+    ASSERT_EQ(data->SpecialPromotions.size(), 6u);
+    EXPECT_TRUE(data->SpecialPromotions[3]->BannerVideoPath.has_value());
+    EXPECT_TRUE(data->SpecialPromotions[4]->BannerVideoLength.has_value());
+    EXPECT_EQ(data->SpecialPromotions[5]->PromoImagesCount, 3);
     EXPECT_GE(data->Retailers.size(), 4u);
     for (const auto& retailer : data->Retailers) EXPECT_FALSE(retailer->LogoImagePath.empty()) << retailer->Name;
     EXPECT_GE(data->ProductCategories.size(), 4u);
