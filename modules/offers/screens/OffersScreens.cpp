@@ -60,6 +60,7 @@ constexpr Engine::Color SPONSORED_COLOUR{0.37f, 0.21f, 0.69f, 1};
 constexpr Engine::Color EXPIRES_COLOUR{0.85f, 0.16f, 0.14f, 1};
 constexpr Engine::Color FAVOURITE_COLOUR{0.85f, 0.16f, 0.14f, 1};
 constexpr TextStyle SMALL{32, Engine::FontStyle::Bold, Engine::TextAnchor::MiddleCenter, S::PANEL};
+constexpr TextStyle TINY{26, Engine::FontStyle::Bold, Engine::TextAnchor::MiddleCenter, S::PANEL};
 constexpr const char* HEART = "\xE2\x99\xA5";
 
 std::string Localized(const std::string& entry) {
@@ -69,9 +70,9 @@ std::string Localized(const std::string& entry) {
 
 // A coloured badge with a short bold text, at one corner of its parent.
 Engine::SceneObject* Badge(Engine::SceneObject* parent, const std::string& name, Engine::Color colour,
-                           const std::string& text, Placement place) {
+                           const std::string& text, Placement place, TextStyle style = SMALL) {
     Engine::SceneObject* badge = Kit::Panel(parent, name, {.place = place, .color = colour})->Object();
-    Kit::Label(badge, "Text", {.place = Placement::Fill(), .text = SMALL}, text);
+    Kit::Label(badge, "Text", {.place = Placement::Fill(), .text = style}, text);
     return badge;
 }
 
@@ -140,7 +141,7 @@ Engine::SceneObject* BuildOfferGroupRow(Engine::SceneObject* parent) {
     loading->image = spinner;
     tile->loadingIndicator = loading;
 
-    Placement details = {{0, 0}, {1, 1}, {0, 0.5f}, {-(LOGO + 80 + 160), -40}, {LOGO + 80, 0}};
+    Placement details = {{0, 0}, {1, 1}, {0, 0.5f}, {-(LOGO + 80 + 250), -40}, {LOGO + 80, 0}};
     tile->detailsText = Kit::TextLabel(tileObject, "Details",
                                        {.place = details, .text = S::BODY.Aligned(Engine::TextAnchor::MiddleLeft)});
 
@@ -149,10 +150,12 @@ Engine::SceneObject* BuildOfferGroupRow(Engine::SceneObject* parent) {
         {.place = Placement::At({1, 1}, {100, 100}, {-75, -65}), .label = S::GLYPH.Coloured(S::PANEL)}, HEART,
         {0.82f, 0.82f, 0.82f, 1}, FAVOURITE_COLOUR, true);
 
-    Engine::SceneObject* iconObject = Kit::Node(tileObject, "ExpiresSoon", Placement::At({1, 0}, {150, 70}, {-95, 50}))->Object();
+    Engine::SceneObject* iconObject = Kit::Node(tileObject, "ExpiresSoon", Placement::At({1, 0}, {220, 56}, {-130, 44}))->Object();
     auto* icon = iconObject->AddComponent<ExpiresSoonIcon>();
-    icon->expiresSoonGO = Badge(iconObject, "Mark", EXPIRES_COLOUR, Localized("ExpiresSoon"), Placement::Fill());
+    icon->expiresSoonGO = Badge(iconObject, "Mark", EXPIRES_COLOUR, Localized("ExpiresSoon"), Placement::Fill(), TINY);
     icon->expiresSoonImage = icon->expiresSoonGO->GetComponent<Engine::Image>();
+    // One plain frame, repeated: the mark stays while something expires soon.
+    icon->positiveSprites = icon->negativeSprites = {Coloured({1, 1, 1, 1}, false)};
     icon->loop = true;
     tile->expiresSoonIcon = icon;
 

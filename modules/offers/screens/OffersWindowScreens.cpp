@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Resources.hpp"
+#include "engine/image/Sprite.hpp"
+#include "engine/image/Texture2D.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/layout/HorizontalLayoutGroup.hpp"
@@ -103,6 +105,12 @@ Marks BuildMarks(Engine::SceneObject* parent, bool withSponsored) {
     icon->expiresSoonGO = Kit::Panel(iconObject, "Mark", {.place = Placement::Fill(), .color = EXPIRES_COLOUR})->Object();
     Kit::Label(icon->expiresSoonGO.Get(), "Text", {.place = Placement::Fill(), .text = SMALL}, Localized("ExpiresSoon"));
     icon->expiresSoonImage = icon->expiresSoonGO->GetComponent<Engine::Image>();
+    // One plain frame, repeated: the mark stays while the offer expires soon.
+    auto frame = std::make_shared<Engine::Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) frame->SetPixel(x, y, {1, 1, 1, 1});
+    frame->Apply();
+    icon->positiveSprites = icon->negativeSprites = {Engine::Sprite::Create(frame)};
     icon->loop = true;
     marks.expiresSoon = icon;
     return marks;
