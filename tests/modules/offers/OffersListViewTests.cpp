@@ -21,6 +21,8 @@
 #include "modules/lists/BasicListAdapter.hpp"
 #include "modules/lists/ProductScrollViewControl.hpp"
 #include "modules/offers/controller/OffersController.hpp"
+#include "modules/offers/controls/ExpiresSoonIcon.hpp"
+#include "modules/offers/controls/OfferGroupControl.hpp"
 #include "modules/offers/controls/OfferListFiltersControl.hpp"
 #include "modules/offers/favorites/OffersFavoritesManager.hpp"
 #include "modules/offers/screens/OffersScreens.hpp"
@@ -410,6 +412,24 @@ TEST_F(OffersListViewTests, TheListFillsTheViewBelowTheBanner) {
     EXPECT_FLOAT_EQ(items->OffsetMax().y, OffersHomeView_ListOffers::LIST_TOP);
     EXPECT_FLOAT_EQ(items->OffsetMin().y, 0.f);
     EXPECT_EQ(list->titleText->GetText(), Text("TopOffersHomeMenu"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OffersListViewTests, ATileOfExpiringOffersKeepsItsMarkShown) {
+    favorites->Offers_RadiusFilter = false;
+    server.SetJson("GET", GET_PATH, R"({"Groups": [{"Retailer": {"Id": 4, "Name": "Kvart"}, "HasSoonExpiringOffer": true,
+        "Offers": [{"Id": 1, "Name": "A", "ExpiresSoon": true}]}]})");
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    ASSERT_TRUE(driver->RunUntil([&] { return Adapter()->QueuedRowCount() == 0; }, 600));
+    auto* tile = app->CurrentModule()->Object()->GetComponentInChildren<Orvalis::Controls::OfferGroupControl>(false);
+    ASSERT_NE(tile, nullptr);
+    driver->RunFor(1.0);
+    EXPECT_TRUE(tile->expiresSoonIcon->IsPlaying());
+    EXPECT_TRUE(tile->expiresSoonIcon->expiresSoonGO->ActiveInHierarchy()) << "still shown after its frames";
 }
 
 }  // namespace
