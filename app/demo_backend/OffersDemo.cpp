@@ -210,6 +210,8 @@ OffersDemo::Answer OffersDemo::Get(const Params& params) const {
         !ReadFlag(params, "userRadiusFilter", radius, error))
         return {400, {}, error};
     int page = 1;
+    // The favourites and search views ask without a page and take every match at once.
+    const bool paged = Param(params, "pageNumber").has_value();
     if (auto text = Param(params, "pageNumber"); text && (!ParseInt(*text, page) || page < 1))
         return {400, {}, "pageNumber must be a whole number from 1, not \"" + *text + "\""};
     std::optional<std::pair<double, double>> position;
@@ -260,7 +262,8 @@ OffersDemo::Answer OffersDemo::Get(const Params& params) const {
 
     Json groups = Json::array();
     std::size_t first = static_cast<std::size_t>(page - 1) * PAGE_SIZE;
-    for (std::size_t i = first; i < found.size() && i < first + PAGE_SIZE; ++i) {
+    const std::size_t end = paged ? first + PAGE_SIZE : found.size();
+    for (std::size_t i = first; i < found.size() && i < end; ++i) {
         const Found& entry = found[i];
         Json offers = Json::array();
         bool hasTop = false, expiring = false, sponsored = false;

@@ -29,6 +29,7 @@
 #include "modules/offers/controls/OfferGroupControl.hpp"
 #include "modules/offers/controls/OfferListFiltersControl.hpp"
 #include "modules/offers/favorites/OffersFavoritesManager.hpp"
+#include "modules/offers/screens/OffersTabsScreens.hpp"
 #include "modules/offers/screens/OffersWindowScreens.hpp"
 #include "modules/offers/views/OffersHomeView_ListOffers.hpp"
 #include "modules/promotions/controls/PromotionControl.hpp"
@@ -275,7 +276,9 @@ void RegisterOffersScreens() {
         Module* module = BuildModuleRoot(parent, {.name = "OffersModule",
                                                   .tag = "offers_module",
                                                   .appearance = {{0.98f, 0.55f, 0.0f, 1}, {0.80f, 0.33f, 0.0f, 1}},
-                                                  .tabs = {{"HomeButton", BuildListView, Localized("OffersTab")}}});
+                                                  .tabs = {{"HomeButton", BuildListView, Localized("OffersTab")},
+                                                           {"FavoritesButton", BuildFavoritesView, Localized("FavoritesTab")},
+                                                           {"SearchButton", BuildSearchView, Localized("SearchTab")}}});
         auto* controller = module->Object()->AddComponent<UI::Views::Offers::OffersController>();
         controller->mapResource = LOCATION_MAP;
         return module->Object();

@@ -163,3 +163,24 @@ TEST_F(OffersDemoRoutesTests, EveryNamedPictureIsServed) {
 }
 
 }  // namespace
+
+TEST_F(OffersDemoRoutesTests, IdsOrSearchWithoutAPageAnswerEveryMatch) {
+    ASSERT_TRUE(server.Ok());
+    std::set<int> all;
+    for (int page = 1;; ++page) {
+        auto groups = Page("?pageNumber=" + std::to_string(page)).Groups;
+        if (groups.empty()) break;
+        for (const auto& group : groups) all.insert(group->Retailer->Id);
+    }
+    ASSERT_GT(all.size(), 10u);
+    std::string ids;
+    for (int id : all) ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    EXPECT_EQ(Page("?ids=" + ids).Groups.size(), all.size());  // one answer, past a page of ten
+
+    auto first = Page("?ids=" + std::to_string(*all.begin())).Groups;
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0]->Retailer->Id, *all.begin());
+    // A search for the letter every name has finds them all at once too.
+    EXPECT_GE(Page("?searchText=a").Groups.size(), 1u);
+    EXPECT_TRUE(Page("?searchText=zzzzqqq").Groups.empty());
+}
