@@ -74,6 +74,8 @@ Nimbrel::UI::Views::View* BuildFavoritesView(Engine::SceneObject* views) {
                {.place = Placement::Top(S::TITLE_BAR_HEIGHT + 40), .text = S::TITLE.Aligned(Engine::TextAnchor::MiddleCenter)},
                Localized("FavoritesTab"));
     BuildTiles(view, S::TITLE_BAR_HEIGHT + 40);
+    // Closed until its tab opens it: its enabling asks for the favourites and offers its tutorial.
+    view->Object()->SetActive(false);
     return view;
 }
 
@@ -97,6 +99,7 @@ Nimbrel::UI::Views::View* BuildSearchView(Engine::SceneObject* views) {
     searchBar->searchButton = button;
     view->searchBar = searchBar;
     BuildTiles(view, SEARCH_HEIGHT);
+    view->Object()->SetActive(false);
     return view;
 }
 
