@@ -132,7 +132,7 @@ Engine::SceneObject* BuildPromotionBannerWindow(Engine::SceneObject* parent) {
                  false);
     BuildTitleBar(root);
     Engine::ScrollRect* scroll =
-        Kit::ScrollColumn(root, "Body", {.cell = {.flexibleHeight = 1}, .gap = S::GAP, .mask = true});
+        Kit::ScrollColumn(root, "Body", {.cell = Cell::Size(-1, 1400), .gap = S::GAP, .mask = true});
     Engine::SceneObject* column = scroll->Content()->Object();
 
     VideoPlayerControl* player = nullptr;
@@ -175,7 +175,7 @@ Engine::SceneObject* BuildSpecialPromotionWindow(Engine::SceneObject* parent) {
     window->bannerGifPlayer = banner->AddComponent<GifPlayer>();
     window->bannerGifPlayer->image = Kit::Image(banner, "Image", {.place = Placement::Fill(), .preserveAspect = true});
 
-    Engine::ScrollRect* scroll = Kit::ScrollColumn(root, "Body", {.cell = {.flexibleHeight = 1}, .gap = S::GAP, .mask = true});
+    Engine::ScrollRect* scroll = Kit::ScrollColumn(root, "Body", {.cell = Cell::Size(-1, 1400), .gap = S::GAP, .mask = true});
     Engine::SceneObject* content = scroll->Content()->Object();
     auto* viewer = scroll->Object()->AddComponent<TextAndImageViewerControl>();
     viewer->scrollRect = scroll;

@@ -66,17 +66,19 @@ TEST_F(BannersReplayTests, CarouselsAdvanceDragOpenTheBannerWindowAndReportEachS
             EXPECT_GE(carousel->Slides().size(), 6u) << "the module's banners and the demo's three";
         } else if (name == "promotions-advanced") {
             ASSERT_NE(carousel, nullptr);
-            EXPECT_EQ(carousel->CurrentSlide(), 1) << "five seconds on the first banner, picked by its dot";
+            EXPECT_EQ(carousel->CurrentSlide(), 4) << "five seconds on the video banner, picked by its dot";
             slidesBefore = static_cast<int>(Received("banner_slide", "promotions_module").size());
         } else if (name == "promotions-dragged") {
             ASSERT_NE(carousel, nullptr);
-            EXPECT_EQ(carousel->CurrentSlide(), 2) << "the drag took it on by one";
+            EXPECT_EQ(carousel->CurrentSlide(), 5) << "the drag took it on by one";
         } else if (name == "banner-window") {
             auto* window = player->FindObjectOfType<Orvalis::UI::Windows::PromotionBannerWindow>();
             ASSERT_NE(window, nullptr) << shot.tree;
             ASSERT_TRUE(window->IsOpen());
             ASSERT_TRUE(window->Promotion());
             EXPECT_TRUE(ShowsText(window->Promotion()->Name)) << shot.tree;
+            EXPECT_TRUE(ShowsText("Web stranica")) << shot.tree;
+            EXPECT_TRUE(ShowsText("Kupi")) << shot.tree;
         } else if (name == "banner-window-closed") {
             auto* window = player->FindObjectOfType<Orvalis::UI::Windows::PromotionBannerWindow>();
             EXPECT_TRUE(!window || !window->IsOpen());
@@ -85,6 +87,9 @@ TEST_F(BannersReplayTests, CarouselsAdvanceDragOpenTheBannerWindowAndReportEachS
             for (auto* c : player->FindObjectsOfType<PromotionControl>())
                 placed = placed || c->aeModuleName == "offers_module";
             EXPECT_TRUE(placed) << "the offer list's carousel logs as the offers module\n" << shot.tree;
+        } else if (name == "offers-advanced") {
+            ASSERT_NE(carousel, nullptr) << shot.tree;
+            EXPECT_EQ(carousel->aeModuleName, "offers_module");
         }
     }
     Replay(chunk);
@@ -98,6 +103,7 @@ TEST_F(BannersReplayTests, CarouselsAdvanceDragOpenTheBannerWindowAndReportEachS
     EXPECT_EQ(static_cast<int>(promotionSlides.size()), slidesBefore + 1) << "the drag's";
     EXPECT_EQ(Received("banner_open", "promotions_module").size(), 1u);
     EXPECT_EQ(Received("offers_module_started", "offers_module").size(), 1u);
+    EXPECT_GE(Received("banner_slide", "offers_module").size(), 2u) << "the offers carousel's first banner and the next";
 }
 
 }  // namespace
