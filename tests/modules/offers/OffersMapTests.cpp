@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Resources.hpp"
+#include "modules/offers/map/OffersMap.hpp"
+#include "support/PlayerFixture.hpp"
+
+using Orvalis::UI::Views::Offers::IGeocoder;
+using Orvalis::UI::Views::Offers::OffersMap;
+
+namespace {
+
+class FakeGeocoder : public IGeocoder {
+public:
+    std::vector<std::string> asked;
+    bool found = true;
+    void Geocode(const std::string& address, const std::string& apiKey, Callback callback) override {
+        asked.push_back(address + " | " + apiKey);
+        if (found) callback(true, "Ilica 1, 10000 Zagreb, Croatia", {15.5f, 45.25f});
+        else callback(false, "ignored", {1, 1});
+    }
+};
+
+class OffersMapTests : public Testing::PlayerFixture {
+protected:
+    OffersMap* Make(std::shared_ptr<FakeGeocoder> service, std::string key = "key") {
+        Engine::BuildScope scope;
+        auto* map = MakeObject("OffersMap")->AddComponent<OffersMap>();
+        map->geocoder = std::move(service);
+        map->googleApiKey = std::move(key);
+        return map;
+    }
+};
+
+}  // namespace
+
+TEST_F(OffersMapTests, GeolocationThroughTheGivenGeocoder) {
+    auto geocoder = std::make_shared<FakeGeocoder>();
+    OffersMap* map = Make(geocoder);
+    ASSERT_TRUE(map->IsReady());
+    std::vector<std::string> answers;
+    auto record = [&](bool found, const std::string& address, Engine::Vector2 at) {
+        answers.push_back((found ? "found " : "none ") + address + " " + std::to_string(at.x) + "," + std::to_string(at.y));
+    };
+    map->GetGeolocation("  Ilica 1  ", record);
+    map->GetGeolocation("   ", record);  // blank: nothing asked
+    geocoder->found = false;
+    map->GetGeolocation("Nigdje", record);
+    EXPECT_EQ(geocoder->asked, (std::vector<std::string>{"Ilica 1, Croatia | key", "Nigdje, Croatia | key"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"found Ilica 1, 10000 Zagreb, Croatia 15.500000,45.250000",
+                                                 "none  0.000000,0.000000"}));
+}
+
+TEST_F(OffersMapTests, WithoutAServiceOrKey) {
+    OffersMap* map = Make(nullptr, "");
+    EXPECT_FALSE(map->IsReady());
+    EXPECT_EQ(log.Count("Missing Google API Key", Engine::LogLevel::Warning), 1);
+    bool called = false;
+    map->GetGeolocation("Ilica 1", [&](bool, const std::string&, Engine::Vector2) { called = true; });
+    EXPECT_FALSE(called);
+}
+
+TEST_F(OffersMapTests, DistanceTable) {
+    struct Case {
+        double lng1, lat1, lng2, lat2, metres, tolerance;
+    } const cases[] = {
+        {15.9819, 45.8150, 15.9819, 45.8150, 0, 0.001},
+        {0, 0, 0, 1, 111'193, 20},            // one degree of latitude with the rounded pi
+        {15.9819, 45.8150, 16.4402, 43.5081, 258'900, 1'500},  // Zagreb to Split
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(OffersMap::GetDistance(c.lng1, c.lat1, c.lng2, c.lat2), c.metres, c.tolerance) << c.metres;
+}
