@@ -44,13 +44,16 @@ public:
     // Milliseconds the last answer took from its arrival to its tiles built.
     double LastBuildMilliseconds() const { return lastBuildMilliseconds_; }
 
-protected:
+    // Destroys every tile.
     void ClearTiles();
+    // Builds one tile a group, in order, and starts their expiring-soon icons and grow-in.
+    void ShowAnswer(const std::vector<std::shared_ptr<Group>>& groups);
+
+protected:
     // Sends `query`; only the answer to the latest request is shown.
     void Request(const OffersQuery& query);
     // Any request still under way is no longer wanted.
     void ForgetPendingRequest() { ++generation_; }
-    void ShowAnswer(const std::vector<std::shared_ptr<Group>>& groups);
     void ShowNoResults(bool show);
     // Destroys the tiles of `retailerId`'s group.
     void RemoveTilesOf(int retailerId);
