@@ -75,6 +75,27 @@ void EventSystem::InjectText(std::string text) {
     queue_.push_back({Injected::Kind::Text, {}, {}, Key::None, std::move(text)});
 }
 
+void EventSystem::InjectTouchDown(int fingerId, Vector2 position) {
+    queue_.push_back({Injected::Kind::TouchDown, position, {}, Key::None, {}, fingerId});
+}
+void EventSystem::InjectTouchMove(int fingerId, Vector2 position) {
+    queue_.push_back({Injected::Kind::TouchMove, position, {}, Key::None, {}, fingerId});
+}
+void EventSystem::InjectTouchUp(int fingerId) {
+    queue_.push_back({Injected::Kind::TouchUp, {}, {}, Key::None, {}, fingerId});
+}
+
+int EventSystem::TouchCount() const { return (pointerHeld_ ? 1 : 0) + static_cast<int>(touches_.size()); }
+
+Vector2 EventSystem::TouchPosition(int index) const {
+    if (pointerHeld_) {
+        if (index == 0) return pointer_.position;
+        --index;
+    }
+    if (index < 0 || index >= static_cast<int>(touches_.size())) return {};
+    return touches_[static_cast<std::size_t>(index)].position;
+}
+
 // ---- hit testing -------------------------------------------------------------------------
 
 namespace {
@@ -182,6 +203,19 @@ void EventSystem::Process() {
                 break;
             case Injected::Kind::Text:
                 ProcessText(e.text);
+                break;
+            case Injected::Kind::TouchDown:
+            case Injected::Kind::TouchMove: {
+                auto at = std::find_if(touches_.begin(), touches_.end(),
+                                       [&](const Touch& t) { return t.fingerId == e.fingerId; });
+                if (at != touches_.end())
+                    at->position = e.position;
+                else if (e.kind == Injected::Kind::TouchDown)
+                    touches_.push_back({e.fingerId, e.position});
+                break;
+            }
+            case Injected::Kind::TouchUp:
+                std::erase_if(touches_, [&](const Touch& t) { return t.fingerId == e.fingerId; });
                 break;
         }
     }

@@ -5,7 +5,8 @@
 // drag and scroll to the handler interfaces, keeps the selected object, and keeps the
 // per-frame input state that Input reads.
 //
-// One lives in the scene (Ensure makes it); it handles a single pointer, the primary one.
+// One lives in the scene (Ensure makes it). UI events come from a single pointer, the primary
+// one; further touches (a second finger) only count in the touch state that Input reads.
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ public:
     void InjectKeyDown(Key key);
     void InjectKeyUp(Key key);
     void InjectText(std::string text);
+    // A touch beside the primary pointer, by finger id: down, moved, lifted.
+    void InjectTouchDown(int fingerId, Vector2 position);
+    void InjectTouchMove(int fingerId, Vector2 position);
+    void InjectTouchUp(int fingerId);
 
     // Every UI object hit at a screen point, topmost first.
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition) const;
@@ -61,6 +66,10 @@ public:
     bool KeyUpThisFrame(Key key) const { return keysUp_.count(key) > 0; }
     bool KeyHeld(Key key) const { return keysHeld_.count(key) > 0; }
     const std::string& TextThisFrame() const { return textThisFrame_; }
+    // Touches down as of this frame: the primary pointer while held, then the further
+    // touches in the order they went down.
+    int TouchCount() const;
+    Vector2 TouchPosition(int index) const;
     // The primary pointer's event data (press, drag target, object under it).
     const PointerEventData& Pointer() const { return pointer_; }
 
@@ -71,12 +80,17 @@ public:
 
 private:
     struct Injected {
-        enum class Kind { Down, Move, Up, Scroll, KeyDown, KeyUp, Text };
+        enum class Kind { Down, Move, Up, Scroll, KeyDown, KeyUp, Text, TouchDown, TouchMove, TouchUp };
         Kind kind;
         Vector2 position;
         Vector2 scrollDelta;
         Key key = Key::None;
         std::string text;
+        int fingerId = 0;
+    };
+    struct Touch {
+        int fingerId = 0;
+        Vector2 position;
     };
 
     void Process();
@@ -98,6 +112,7 @@ private:
     bool pointerUpThisFrame_ = false;
     std::set<Key> keysDown_, keysUp_, keysHeld_;
     std::string textThisFrame_;
+    std::vector<Touch> touches_;  // beside the primary pointer
 
     Ref<SceneObject> selected_;
     bool selecting_ = false;

@@ -24,6 +24,16 @@ Vector2 Input::MousePosition() {
     return es ? es->PointerPosition() : Vector2();
 }
 
+int Input::TouchCount() {
+    EventSystem* es = EventSystem::Current();
+    return es ? es->TouchCount() : 0;
+}
+
+Vector2 Input::GetTouchPosition(int index) {
+    EventSystem* es = EventSystem::Current();
+    return es ? es->TouchPosition(index) : Vector2();
+}
+
 bool Input::GetKeyDown(Key key) {
     EventSystem* es = EventSystem::Current();
     return es && es->KeyDownThisFrame(key);

@@ -17,6 +17,11 @@ public:
     // The primary pointer's last screen position in pixels (origin lower left).
     static Vector2 MousePosition();
 
+    // Fingers on the screen: the primary pointer while pressed, then further touches in the
+    // order they went down. A position past the count is (0, 0).
+    static int TouchCount();
+    static Vector2 GetTouchPosition(int index);
+
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);

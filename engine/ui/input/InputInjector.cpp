@@ -1,6 +1,7 @@
 #include "engine/ui/input/InputInjector.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "engine/ui/RectTransform.hpp"
@@ -63,6 +64,32 @@ void InputInjector::PointerUp(Vector2 position) {
 
 void InputInjector::Scroll(Vector2 position, Vector2 scrollDelta) {
     System()->InjectScroll(position, scrollDelta);
+    driver_.Step(1);
+}
+
+void InputInjector::Wheel(Vector2 position, float steps) { Scroll(position, {0, steps}); }
+
+void InputInjector::Pinch(Vector2 centre, float fromDistance, float toDistance, int frames) {
+    constexpr int SECOND_FINGER = 1;
+    frames = std::max(frames, 1);
+    auto fingers = [&](float distance) {
+        Vector2 half{distance / 2, 0};
+        return std::pair{centre - half, centre + half};
+    };
+    auto [first, second] = fingers(fromDistance);
+    System()->InjectPointerDown(first);
+    System()->InjectTouchDown(SECOND_FINGER, second);
+    driver_.Step(1);
+    for (int i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        auto [a, b] = fingers(fromDistance + (toDistance - fromDistance) * t);
+        System()->InjectPointerMove(a);
+        System()->InjectTouchMove(SECOND_FINGER, b);
+        driver_.Step(1);
+    }
+    auto [a, b] = fingers(toDistance);
+    System()->InjectTouchUp(SECOND_FINGER);
+    System()->InjectPointerUp(a);
     driver_.Step(1);
 }
 

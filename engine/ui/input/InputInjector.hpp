@@ -34,6 +34,12 @@ public:
     void PointerMove(Vector2 position);
     void PointerUp(Vector2 position);
     void Scroll(Vector2 position, Vector2 scrollDelta);
+    // One wheel step up (steps > 0) or down at a point: one frame.
+    void Wheel(Vector2 position, float steps);
+    // Two fingers about `centre` on a horizontal line, `fromDistance` apart, moving to
+    // `toDistance` apart in `frames` equal steps (one frame each), then both lifted. The first
+    // finger is the primary pointer.
+    void Pinch(Vector2 centre, float fromDistance, float toDistance, int frames = 10);
     // Key down and up in two frames.
     void PressKey(Key key);
     void KeyDown(Key key);

@@ -1,7 +1,18 @@
 #include "modules/catalogs/screens/CatalogsScreens.hpp"
 
 #include "engine/core/Resources.hpp"
+#include "engine/image/Sprite.hpp"
+#include "engine/image/Texture2D.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectMask2D.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/layout/GridLayoutGroup.hpp"
 #include "engine/ui/layout/HorizontalLayoutGroup.hpp"
+#include "engine/ui/layout/VerticalLayoutGroup.hpp"
+#include "engine/ui/widgets/ScrollRect.hpp"
+#include "modules/catalogs/controller/CatalogsController.hpp"
+#include "modules/catalogs/controls/CatalogPageGridViewControl.hpp"
+#include "shell/localization/LocalizationController.hpp"
 #include "framework/controls/TextControl.hpp"
 #include "framework/screens/ScreenKit.hpp"
 #include "framework/windows/FullScreenWindowRoot.hpp"
@@ -18,6 +29,7 @@ using Kit = Nimbrel::UI::Screens::ScreenKit;
 using S = Nimbrel::UI::Screens::StyleSheet;
 using Nimbrel::UI::Screens::ButtonStyle;
 using Nimbrel::UI::Screens::Cell;
+using Nimbrel::UI::Screens::Placement;
 
 constexpr Engine::Color PAPER{0.96f, 0.96f, 0.96f, 1};
 
@@ -25,8 +37,57 @@ ButtonStyle PagerButton(Engine::Color background, Engine::Color label, Cell cell
     return {.cell = cell, .background = background, .label = S::GLYPH.Coloured(label), .applyAppearanceChanges = false};
 }
 
-// The title bar (title, share button hidden until a file is offered, close button), the page
-// in the middle, and previous, page number and next below.
+std::string Localized(const std::string& entry) {
+    auto* localization = ApplicationManagement::LocalizationController::Instance.Get();
+    return localization ? localization->GetLocalizedString("CatalogsModule", entry) : entry;
+}
+
+constexpr Engine::Color PLACEHOLDER{0.86f, 0.86f, 0.86f, 1};
+constexpr float PAGE_HEIGHT = 1400;
+constexpr float THUMBNAIL_WIDTH = 320;
+constexpr float THUMBNAIL_HEIGHT = 452;
+
+// The picture the page image holds before its first page arrives: a blank in the shape of an
+// A4 page, so that the placeholder has a page shape to size itself to.
+std::shared_ptr<Engine::Sprite> BlankPage() {
+    static std::shared_ptr<Engine::Sprite> blank = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(124, 175));
+    return blank;
+}
+
+// A page image stretched over the page area, its loading placeholder as its first child.
+Engine::Image* BuildPageImage(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    auto* image = Kit::Image(parent, "Page", {.place = Placement::Fill(), .sprite = BlankPage(), .preserveAspect = true,
+                                              .raycastTarget = true});
+    Engine::SceneObject* placeholder =
+        Kit::Panel(parent ? image->Object() : image->Object(), "Placeholder", {.place = Placement::Fill(), .color = PLACEHOLDER})->Object();
+    Kit::Label(placeholder, "Loading", {.place = Placement::Fill(), .text = S::BODY.Aligned(Engine::TextAnchor::MiddleCenter)},
+               "\xE2\x80\xA6");
+    return image;
+}
+
+// One thumbnail: the page picture, its number below and a loading mark until it arrives.
+CatalogPageGridViewControl* BuildThumbnail(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    auto* button = Kit::Button(parent, "Thumbnail", {.cell = Cell::Size(THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT),
+                                                     .background = S::PANEL, .label = std::nullopt,
+                                                     .applyAppearanceChanges = false});
+    Engine::SceneObject* object = button->Object();
+    auto* thumbnail = object->AddComponent<CatalogPageGridViewControl>();
+    thumbnail->_pageButton = button;
+    thumbnail->_pagePreviewImage = Kit::Image(object, "Preview", {.place = Placement::Fill({8, 40}), .preserveAspect = true});
+    thumbnail->_pagePreviewImage->SetEnabled(false);
+    thumbnail->_loadingIndicator =
+        Kit::Label(object, "Loading", {.place = Placement::Fill({8, 40}), .text = S::BODY.Aligned(Engine::TextAnchor::MiddleCenter)},
+                   "\xE2\x80\xA6")->Object();
+    thumbnail->_pageNumberTextControl = Kit::TextLabel(object, "PageNumber",
+                                                       {.place = Placement::Bottom(40), .text = S::BODY.Aligned(Engine::TextAnchor::MiddleCenter)});
+    return thumbnail;
+}
+
+// The title bar (names, share hidden until a file is offered, the page/grid switch, return),
+// the page with its placeholder, previous / counter / next below, and the thumbnail grid in
+// place of the page view.
 Engine::SceneObject* BuildCatalogViewWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
     auto* window = Nimbrel::UI::Views::CreateFullScreenWindowRoot<UI::Windows::CatalogViewWindow>("CatalogViewWindow", parent);
@@ -43,30 +104,58 @@ Engine::SceneObject* BuildCatalogViewWindow(Engine::SceneObject* parent) {
                                          .expandWidth = false})
                                    ->Object();
     header->titleText = Kit::TextLabel(bar, "Title", {.cell = Cell::Wide(S::BUTTON_HEIGHT), .text = S::TITLE});
-    window->shareButton = Kit::Button(bar, "ShareButton",
-                                      {.cell = Cell::Size(260, S::BUTTON_HEIGHT),
-                                       .background = S::ACCENT,
-                                       .label = S::BUTTON.Coloured(S::PANEL),
-                                       .applyAppearanceChanges = false},
-                                      "PDF \xE2\x86\x97");
-    header->closeButton = Kit::Button(bar, "CloseButton", PagerButton(S::CLEAR, S::INK, Cell::Size(S::BUTTON_HEIGHT, S::BUTTON_HEIGHT)),
-                                      "\xC3\x97");
+    window->_catalogNameHeaderTextControl = header->titleText;
+    ButtonStyle small{.cell = Cell::Size(220, S::BUTTON_HEIGHT), .background = S::ACCENT, .label = S::BUTTON.Coloured(S::PANEL),
+                      .applyAppearanceChanges = false};
+    window->_shareButtonControl = Kit::Button(bar, "ShareButton", small, Localized("Share"));
+    window->_gridViewButtonControl = Kit::Button(bar, "GridViewButton", small, Localized("Grid"));
+    window->_pageViewButtonControl = Kit::Button(bar, "PageViewButton", small, Localized("Pages"));
+    window->_pageViewButtonControl->Object()->SetActive(false);
+    window->_returnButtonControl = Kit::Button(bar, "ReturnButton", PagerButton(S::CLEAR, S::INK, Cell::Size(S::BUTTON_HEIGHT, S::BUTTON_HEIGHT)),
+                                               "\xC3\x97");
 
-    window->pageImage = Kit::Image(root, "Page", {.cell = {-1, 1500, -1, 1}, .preserveAspect = true});
+    // The page view: the page area (the page and, during a turn, the outgoing copy over it)
+    // and the pager row.
+    Engine::SceneObject* pages = Kit::Column(root, "PageView", {.cell = {-1, PAGE_HEIGHT + S::BUTTON_HEIGHT + S::GAP, -1, 1}, .gap = S::GAP,
+                                                                 .expandHeight = false})
+                                     ->Object();
+    window->_pageViewerRootGO = pages;
+    Engine::SceneObject* area = Kit::Node(pages, "PageArea", Placement::Fill(), {-1, PAGE_HEIGHT, -1, 1})->Object();
+    area->AddComponent<Engine::RectMask2D>();
+    window->_currentPageImage = BuildPageImage(area);
+    window->pageBuilder = BuildPageImage;
 
-    Engine::SceneObject* footer = Kit::Row(root, "Footer",
+    Engine::SceneObject* footer = Kit::Row(pages, "Footer",
                                            {.cell = Cell::Size(-1, S::BUTTON_HEIGHT),
                                             .gap = S::GAP,
                                             .alignment = Engine::TextAnchor::MiddleCenter,
                                             .expandWidth = false})
                                       ->Object();
-    window->previousButton = Kit::Button(footer, "PreviousButton", PagerButton(S::ACCENT, S::PANEL, Cell::Size(160, S::BUTTON_HEIGHT)),
-                                         "\xE2\x80\xB9");
-    window->pageNumberText = Kit::TextLabel(footer, "PageNumber",
-                                            {.cell = Cell::Size(300, S::BUTTON_HEIGHT),
-                                             .text = S::BODY.Aligned(Engine::TextAnchor::MiddleCenter)});
-    window->nextButton = Kit::Button(footer, "NextButton", PagerButton(S::ACCENT, S::PANEL, Cell::Size(160, S::BUTTON_HEIGHT)),
-                                     "\xE2\x80\xBA");
+    window->_previousPageButtonControl = Kit::Button(footer, "PreviousButton", PagerButton(S::ACCENT, S::PANEL, Cell::Size(160, S::BUTTON_HEIGHT)),
+                                                     "\xE2\x80\xB9");
+    Engine::SceneObject* counter = Kit::Node(footer, "Counter", Placement::Fill(), Cell::Size(300, S::BUTTON_HEIGHT))->Object();
+    window->_currentPageTextControl = Kit::TextLabel(counter, "PageNumber",
+                                                     {.place = Placement::Fill(), .text = S::BODY.Aligned(Engine::TextAnchor::MiddleCenter)});
+    window->_nextPageButtonControl = Kit::Button(footer, "NextButton", PagerButton(S::ACCENT, S::PANEL, Cell::Size(160, S::BUTTON_HEIGHT)),
+                                                 "\xE2\x80\xBA");
+
+    // The grid: three thumbnails a row in a scrolling area, made from the template's builder
+    // when first shown.
+    auto* scroll = Kit::ScrollColumn(root, "GridView", {.cell = {-1, PAGE_HEIGHT + S::BUTTON_HEIGHT + S::GAP, -1, 1}, .mask = true});
+    Engine::SceneObject* gridRoot = scroll->Object();
+    window->_pageGridViewerRootGO = gridRoot;
+    Engine::SceneObject* content = scroll->Content()->Object();
+    if (auto* column = content->GetComponent<Engine::VerticalLayoutGroup>()) Engine::Destroy(column);
+    auto* grid = content->AddComponent<Engine::GridLayoutGroup>();
+    grid->SetCellSize({THUMBNAIL_WIDTH, THUMBNAIL_HEIGHT});
+    grid->SetSpacing({S::GAP, S::GAP});
+    grid->SetConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(3);
+    Engine::SceneObject* prefab = BuildThumbnail(content)->Object();
+    prefab->SetActive(false);
+    window->_pagePreviewInGridPrefab = prefab;
+    window->thumbnailBuilder = BuildThumbnail;
+    gridRoot->SetActive(false);
     return root;
 }
 
@@ -79,11 +168,18 @@ void AddToMainScene(MainSceneParts& parts) {
 
 void RegisterCatalogsScreens() {
     using namespace ApplicationManagement::Modules;
-    RegisterModuleScreen({.name = "CatalogsModule",
-                          .tag = "catalogs_module",
-                          .appearance = {{0.26f, 0.63f, 0.28f, 1}, {0.11f, 0.40f, 0.15f, 1}},
-                          .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); }}},
-                          .revealAtStart = true});
+    // Built when the module opens, so that its texts are in the locale of that moment.
+    Engine::Resources::RegisterScreen("Modules/CatalogsModule", [](Engine::SceneObject* parent) {
+        Engine::BuildScope scope;
+        Module* module = BuildModuleRoot(
+            parent, {.name = "CatalogsModule",
+                     .tag = "catalogs_module",
+                     .appearance = {{0.26f, 0.63f, 0.28f, 1}, {0.11f, 0.40f, 0.15f, 1}},
+                     .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); },
+                               Localized("CatalogsTab")}}});
+        module->Object()->AddComponent<UI::Views::Catalogs::CatalogsController>();
+        return module->Object();
+    });
     Engine::Resources::RegisterScreen("Windows/CatalogViewWindow", BuildCatalogViewWindow);
 }
 

@@ -6,19 +6,24 @@
 #include "data/analytics/AnalyticsEvent.hpp"
 #include "data/controller/DatabaseContext.hpp"
 #include "data/models/Catalog.hpp"
-#include "data/models/NoImage.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/image/Sprite.hpp"
+#include "engine/json/DateTime.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "framework/controls/ButtonControl.hpp"
 #include "framework/controls/TextControl.hpp"
 #include "framework/utilities/ShareUtility.hpp"
-#include "framework/windows/WindowHeader.hpp"
+#include "modules/catalogs/controls/CatalogPageGridViewControl.hpp"
+#include "modules/catalogs/controls/CatalogViewPageController.hpp"
 #include "shell/app/ApplicationController.hpp"
 
 namespace Orvalis::UI::Windows {
 
 using Database::Controller::DatabaseContext;
-using Database::Models::NoImage;
+using Edge = Engine::RectTransform::Edge;
 
 namespace {
 
@@ -27,33 +32,43 @@ std::string ModuleTag() {
     return app ? app->CurrentModuleTag() : "root";
 }
 
+Engine::SceneObject* FirstChild(Engine::Image& image) {
+    Engine::SceneObject* object = image.Object();
+    return object && object->ChildCount() > 0 ? object->GetChild(0) : nullptr;
+}
+
+void SetActive(const Engine::Ref<Nimbrel::UI::Controls::ButtonControl>& button, bool active) {
+    if (auto* control = button.Get()) control->Object()->SetActive(active);
+}
+
 }  // namespace
 
 void CatalogViewWindow::Awake() {
     Window::Awake();
-    Engine::Ref<CatalogViewWindow> self(this);
-    if (auto* previous = previousButton.Get()) previous->OnClick().AddListener(this, [self] {
-        if (self) self->PreviousPage();
-    });
-    if (auto* next = nextButton.Get()) next->OnClick().AddListener(this, [self] {
-        if (self) self->NextPage();
-    });
-    if (auto* share = shareButton.Get()) {
-        share->OnClick().AddListener(this, [self] {
-            if (self) self->Share();
-        });
-        share->Object()->SetActive(false);
-    }
+    // The viewer shows at once: no fade, no slide.
+    SetFade(false);
+    if (auto* image = _currentPageImage.Get()) placeholderPicture_ = image->GetSprite();
 }
 
-std::optional<std::string> CatalogViewWindow::PagePath(const std::string& page1Path, int number) {
-    std::size_t at = page1Path.rfind("0001");
-    if (at == std::string::npos || number < 1 || number > 9999) return std::nullopt;
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04d", number);
-    std::string path = page1Path;
-    path.replace(at, 4, digits);
-    return path;
+void CatalogViewWindow::OnDestroy() {
+    if (windowStateListener_) Window::OnWindowOpenStateUpdated.Unsubscribe(windowStateListener_);
+    windowStateListener_ = 0;
+    Window::OnDestroy();
+}
+
+bool CatalogViewWindow::Alive() const { return Object() && Object()->ActiveInHierarchy() && !Object()->IsDestroyPending(); }
+
+std::optional<std::string> CatalogViewWindow::PageBase(const std::string& page1Path) {
+    const std::string suffix = PAGE1_SUFFIX;
+    if (page1Path.size() < suffix.size() || page1Path.compare(page1Path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return std::nullopt;
+    return page1Path.substr(0, page1Path.size() - suffix.size());
+}
+
+std::string CatalogViewWindow::PagePath(const std::string& base, int number) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%04d.jpg", number);
+    return base + digits;
 }
 
 std::string CatalogViewWindow::AnalyticsValue(const Database::Models::Catalog& catalog) {
@@ -61,93 +76,319 @@ std::string CatalogViewWindow::AnalyticsValue(const Database::Models::Catalog& c
     return "[" + retailer + "] [" + catalog.Name + "]";
 }
 
-void CatalogViewWindow::Open(std::shared_ptr<Database::Models::Catalog> opened) {
-    ++generation;
-    catalog = std::move(opened);
-    pages.clear();
-    currentPage = 0;
-    shareFilePath.clear();
-    if (auto* share = shareButton.Get()) share->Object()->SetActive(false);
-    Window::Open(true);
-    if (!catalog || catalog->PageCount.value_or(0) <= 0) {
-        Close(true);
+void CatalogViewWindow::LogAnalytics(const char* eventName) const {
+    if (!_catalog) return;
+    EventLogging::AnalyticsEventDetails details;
+    if (const auto& retailer = _catalog->Retailer) {
+        details.clientId = retailer->ClientId;
+        details.retailerId = _catalog->RetailerId;
+        details.retailerName = retailer->Name;
+        details.catalogId = _catalog->Id;
+        details.catalogName = _catalog->Name;
+    }
+    EventLogging::AnalyticsEvent::Log(ModuleTag(), eventName, AnalyticsValue(*_catalog), details);
+}
+
+void CatalogViewWindow::Open(std::shared_ptr<Database::Models::Catalog> catalog) {
+    Window::Open(false);
+    SetActive(_shareButtonControl, false);
+    if (!windowStateListener_) {
+        Engine::Ref<CatalogViewWindow> self(this);
+        windowStateListener_ = Window::OnWindowOpenStateUpdated.Subscribe([self](Window* window, bool isOpen, bool wasOpen) {
+            if (CatalogViewWindow* viewer = self.Get()) viewer->OnWindowStateChanged(window, isOpen, wasOpen);
+        });
+    }
+    _catalog = std::move(catalog);
+    std::optional<std::string> base = _catalog && _catalog->Page1Path ? PageBase(*_catalog->Page1Path) : std::nullopt;
+    if (_catalog && _catalog->PageCount.value_or(0) > 0 && !base) {
+        // The other pages are named after the first; without that name there is nothing to show.
+        Engine::Log::Error("CatalogViewWindow: the first page \"" + _catalog->Page1Path.value_or("") +
+                               "\" does not end in " + PAGE1_SUFFIX,
+                           Object());
+    }
+    if (!_catalog || _catalog->PageCount.value_or(0) <= 0 || !base) {
+        _catalogTotalPageCount = 0;
+        OnReturnButtonClicked();
         return;
     }
-    std::string title = catalog->Retailer ? catalog->Retailer->Name + " " + catalog->Name : catalog->Name;
-    if (auto* header = Header()) header->SetTitleText(title);
-    EventLogging::AnalyticsEvent::Log(ModuleTag(), "pdf_view", AnalyticsValue(*catalog));
-
-    pages.resize(static_cast<std::size_t>(*catalog->PageCount));
-    if (catalog->Page1) pages[0] = catalog->Page1;
-    RefreshPage();
-    StartRoutine(DownloadPages(generation), "DownloadPages");
-}
-
-Engine::Routine CatalogViewWindow::DownloadPages(std::uint64_t wanted) {
-    DatabaseContext* client = DatabaseContext::Instance.Get();
-    if (!client || !catalog) co_return;
-    const std::string page1Path = catalog->Page1Path.value_or("");
+    opened_ = true;
+    _catalogTotalPageCount = *_catalog->PageCount;
+    StopAllRoutines();
     Engine::Ref<CatalogViewWindow> self(this);
-    for (int index = 0; index < static_cast<int>(pages.size()); ++index) {
-        if (pages[static_cast<std::size_t>(index)]) continue;
-        auto path = PagePath(page1Path, index + 1);
-        if (!path) {
-            pages[static_cast<std::size_t>(index)] = NoImage::Sprite();
-            RefreshPage();
-            continue;
+    OnPageDownloaded.Subscribe(this, [self](int index) {
+        if (self) self->OnPageArrived(index);
+    });
+    if (auto* image = _currentPageImage.Get()) {
+        auto* controller = image->Object()->AddComponent<Controls::CatalogViewPageController>();
+        _currentCatalogPageViewController = controller;
+        controller->OnSwipe.Subscribe(this, [self](int direction) {
+            if (self) self->OnPageSwiped(direction);
+        });
+        controller->ResetController();
+    }
+    _pageSpriteArray.assign(static_cast<std::size_t>(_catalogTotalPageCount), nullptr);
+
+    LogAnalytics("pdf_view");
+    std::string header = _catalog->Retailer ? _catalog->Retailer->Name + " " + _catalog->Name : _catalog->Name;
+    if (auto* text = _catalogNameHeaderTextControl.Get()) text->SetText(header);
+
+    auto listen = [this, self](const Engine::Ref<Nimbrel::UI::Controls::ButtonControl>& button, void (CatalogViewWindow::*handler)()) {
+        if (auto* control = button.Get()) control->OnClick().AddListener(this, [self, handler] {
+            if (CatalogViewWindow* viewer = self.Get()) (viewer->*handler)();
+        });
+    };
+    listen(_previousPageButtonControl, &CatalogViewWindow::OnPreviousButtonClicked);
+    listen(_nextPageButtonControl, &CatalogViewWindow::OnNextButtonClicked);
+    listen(_returnButtonControl, &CatalogViewWindow::OnReturnButtonClicked);
+    listen(_gridViewButtonControl, &CatalogViewWindow::OnGridViewButtonClicked);
+    listen(_pageViewButtonControl, &CatalogViewWindow::OnPageViewButtonClicked);
+
+    _currentPageIndex = -1;
+    _targetPageIndex = 0;
+    if (auto* text = _currentPageTextControl.Get()) text->SetText("1/" + std::to_string(_catalogTotalPageCount));
+
+    int startPage = 1;
+    if (_catalog->Page1) {
+        _pageSpriteArray[0] = _catalog->Page1;
+        TargetPageIndexChanged();
+        startPage = 2;
+    }
+    (void)DownloadPages(startPage);
+}
+
+Engine::Task<void> CatalogViewWindow::DownloadPages(int startPage) {
+    Engine::Ref<CatalogViewWindow> self(this);
+    const std::string base = PageBase(_catalog->Page1Path.value_or("")).value_or("");
+    const int count = _catalogTotalPageCount;
+    const bool delay = _addDelayToPageDownload;
+    const int delayMs = _delayToPageDownloadTime;
+    for (int i = startPage; i <= count; ++i) {
+        std::string path = PagePath(base, i);
+        if (delay) {
+            co_await Engine::WaitRealSeconds(delayMs / 1000.0);
+            if (!self || !self->Alive()) co_return;
         }
-        DatabaseContext::SpriteCallback onLoaded = [self, wanted, index](std::shared_ptr<Engine::Sprite> sprite) {
-            CatalogViewWindow* window = self.Get();
-            if (!window || window->generation != wanted || index >= static_cast<int>(window->pages.size())) return;
-            window->pages[static_cast<std::size_t>(index)] = sprite ? std::move(sprite) : NoImage::Sprite();
-            if (index == window->currentPage) window->RefreshPage();
+        // The time keeps caches between us and the backend from answering with an old page.
+        path += "?t=" + std::to_string(Engine::DateTime::Now().Ticks());
+        DatabaseContext* client = DatabaseContext::Instance.Get();
+        if (!client) co_return;
+        DatabaseContext::SpriteCallback arrived = [self, i](std::shared_ptr<Engine::Sprite> sprite) {
+            CatalogViewWindow* viewer = self.Get();
+            if (!viewer || !viewer->Alive() || viewer->_pageSpriteArray.size() < static_cast<std::size_t>(i)) return;
+            if (i == 1) viewer->TargetPageIndexChanged();
+            viewer->_pageSpriteArray[static_cast<std::size_t>(i - 1)] = std::move(sprite);
+            viewer->OnPageDownloaded.Raise(i - 1);
         };
-        Engine::Task<void> download = client->DownloadImage(*path, std::move(onLoaded));
+        Engine::Task<void> download = client->DownloadImage(std::move(path), std::move(arrived));
         co_await download;
-        if (generation != wanted) co_return;
+        if (!self || !self->Alive()) co_return;
     }
 }
 
-void CatalogViewWindow::ShowPage(int index) {
-    if (pages.empty()) return;
-    currentPage = std::clamp(index, 0, static_cast<int>(pages.size()) - 1);
-    RefreshPage();
+std::shared_ptr<Engine::Sprite> CatalogViewWindow::GetPageSpriteAtIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(_pageSpriteArray.size())) return nullptr;
+    return _pageSpriteArray[static_cast<std::size_t>(index)];
 }
 
-void CatalogViewWindow::RefreshPage() {
-    int count = static_cast<int>(pages.size());
-    if (auto* image = pageImage.Get()) {
-        auto sprite = count > 0 ? pages[static_cast<std::size_t>(currentPage)] : nullptr;
-        image->SetSprite(sprite);
-        image->SetEnabled(sprite != nullptr);
+void CatalogViewWindow::TargetPageIndexChanged() {
+    if (auto* text = _currentPageTextControl.Get())
+        text->SetText(std::to_string(_targetPageIndex + 1) + "/" + std::to_string(_catalogTotalPageCount));
+    if (_targetPageIndexChangedCRT || _currentPageIndex == _targetPageIndex) return;
+    _targetPageIndexChangedCRT = StartRoutine(PageChange(_targetPageIndex), "PageChange");
+}
+
+void CatalogViewWindow::SizePlaceholder(Engine::Image& image) {
+    Engine::SceneObject* placeholder = FirstChild(image);
+    auto* rect = image.Object()->GetComponent<Engine::RectTransform>();
+    auto* placeholderRect = placeholder ? placeholder->GetComponent<Engine::RectTransform>() : nullptr;
+    const auto& picture = image.GetSprite();
+    if (!rect || !placeholderRect || !picture || picture->GetRect().width <= 0) return;
+    const Engine::Rect area = rect->GetRect();
+    const float h = area.width / picture->GetRect().width * picture->GetRect().height;
+    placeholderRect->SetInsetAndSizeFromParentEdge(Edge::Top, (area.height - h) / 2, h);
+}
+
+void CatalogViewWindow::ShowPage(Engine::Image& image, int index) {
+    Engine::SceneObject* placeholder = FirstChild(image);
+    if (auto sprite = GetPageSpriteAtIndex(index)) {
+        if (placeholder) placeholder->SetActive(false);
+        image.SetEnabled(true);
+        image.SetSprite(std::move(sprite));
+        return;
     }
-    if (auto* text = pageNumberText.Get())
-        text->SetText(count > 0 ? std::to_string(currentPage + 1) + " / " + std::to_string(count) : "");
-    if (auto* previous = previousButton.Get()) previous->SetInteractable(currentPage > 0);
-    if (auto* next = nextButton.Get()) next->SetInteractable(currentPage + 1 < count);
+    // The image keeps a picture (the last page's, or the resource's placeholder) so that the
+    // placeholder, the outgoing copy and the pan limits have a page shape to work from.
+    if (!image.GetSprite()) image.SetSprite(placeholderPicture_);
+    image.SetEnabled(false);
+    if (placeholder) placeholder->SetActive(true);
+    SizePlaceholder(image);
 }
 
-std::shared_ptr<Engine::Sprite> CatalogViewWindow::Page(int index) const {
-    if (index < 0 || index >= static_cast<int>(pages.size())) return nullptr;
-    return pages[static_cast<std::size_t>(index)];
+Engine::Routine CatalogViewWindow::PageChange(int target) {
+    Engine::Image* page = _currentPageImage.Get();
+    Engine::Ref<Engine::Image> outgoing;
+    if (_currentPageIndex != -1 && page && pageBuilder) {
+        Engine::SceneObject* parent = page->Object()->Parent();
+        if (Engine::Image* copy = pageBuilder(parent)) {
+            copy->SetSprite(page->GetSprite());
+            copy->SetEnabled(page->Enabled());
+            if (Engine::SceneObject* copyPlaceholder = FirstChild(*copy))
+                if (Engine::SceneObject* placeholder = FirstChild(*page)) copyPlaceholder->SetActive(placeholder->ActiveSelf());
+            outgoing = copy;
+        }
+    }
+    const bool next = _currentPageIndex < target;
+    _currentPageIndex = target;
+    if (page) ShowPage(*page, target);
+
+    if (Engine::Image* copy = outgoing.Get()) {
+        auto* rect = copy->Object()->GetComponent<Engine::RectTransform>();
+        const float startSize = rect ? rect->GetRect().width : 0;
+        const auto& picture = copy->GetSprite();
+        copy->SetPreserveAspect(false);
+        if (rect && picture && picture->GetRect().width > 0) {
+            const float h = startSize / picture->GetRect().width * picture->GetRect().height;
+            rect->SetInsetAndSizeFromParentEdge(Edge::Top, (rect->GetRect().height - h) / 2, h);
+        }
+        if (Engine::SceneObject* placeholder = FirstChild(*copy); placeholder && placeholder->ActiveSelf()) {
+            if (auto* placeholderRect = placeholder->GetComponent<Engine::RectTransform>()) {
+                placeholderRect->SetAnchors({0, 0}, {1, 1});
+                placeholderRect->SetPivot({0.5f, 0.5f});
+                placeholderRect->SetOffsetMin({0, 0});
+                placeholderRect->SetOffsetMax({0, 0});
+            }
+        }
+        float t = 0;
+        while (t <= _pageSwapTime && rect) {
+            const float v = std::clamp(_pageSwapAnimationCurve.Evaluate(_pageSwapTime > 0 ? std::clamp(t / _pageSwapTime, 0.0f, 1.0f) : 1.0f), 0.0f, 1.0f);
+            rect->SetInsetAndSizeFromParentEdge(next ? Edge::Right : Edge::Left, v * startSize, startSize - v * startSize);
+            t += Engine::Time::DeltaTime();
+            co_await Engine::EndOfFrame();
+            co_await Engine::NextFrame();
+            if (!outgoing) break;
+        }
+        if (Engine::Image* done = outgoing.Get()) Engine::Destroy(done->Object());
+    }
+    _targetPageIndexChangedCRT = {};
+    if (_currentPageIndex != _targetPageIndex) TargetPageIndexChanged();
+}
+
+void CatalogViewWindow::OnPageArrived(int index) {
+    if (index != _currentPageIndex) return;
+    if (Engine::Image* page = _currentPageImage.Get()) ShowPage(*page, index);
+}
+
+void CatalogViewWindow::ResetController() {
+    if (auto* controller = _currentCatalogPageViewController.Get()) controller->ResetController();
+}
+
+void CatalogViewWindow::StopEverything() {
+    StopAllRoutines();
+    _targetPageIndexChangedCRT = {};
+    _pageSpriteArray.clear();
+}
+
+void CatalogViewWindow::OnReturnButtonClicked() {
+    ResetController();
+    OnPageDownloaded.Clear();
+    StopEverything();
+    Close(false);
+    // A viewer that never opened raises no state change; it goes all the same.
+    if (!opened_ || !IsOpen()) {
+        if (Object() && !Object()->IsDestroyPending()) Engine::Destroy(Object());
+    }
+}
+
+void CatalogViewWindow::OnPreviousButtonClicked() {
+    ResetController();
+    _targetPageIndex = std::max(_targetPageIndex - 1, 0);
+    TargetPageIndexChanged();
+}
+
+void CatalogViewWindow::OnNextButtonClicked() {
+    ResetController();
+    _targetPageIndex = std::min(_targetPageIndex + 1, _catalogTotalPageCount - 1);
+    TargetPageIndexChanged();
+}
+
+void CatalogViewWindow::OnPageSwiped(int direction) {
+    if (direction == 1)
+        OnPreviousButtonClicked();
+    else
+        OnNextButtonClicked();
+}
+
+bool CatalogViewWindow::GridShown() const {
+    auto* grid = _pageGridViewerRootGO.Get();
+    return grid && grid->ActiveSelf();
+}
+
+void CatalogViewWindow::SetPageView(bool pages) {
+    ResetController();
+    if (auto* grid = _pageGridViewerRootGO.Get()) grid->SetActive(!pages);
+    SetActive(_pageViewButtonControl, !pages);
+    if (auto* root = _pageViewerRootGO.Get()) root->SetActive(pages);
+    SetActive(_gridViewButtonControl, pages);
+    SetActive(_nextPageButtonControl, pages);
+    SetActive(_previousPageButtonControl, pages);
+    if (auto* text = _currentPageTextControl.Get())
+        if (Engine::SceneObject* parent = text->Object()->Parent()) parent->SetActive(pages);
+}
+
+void CatalogViewWindow::OnGridViewButtonClicked() {
+    SetPageView(false);
+    if (_gridViewSetup) return;
+    _gridViewSetup = true;
+    Engine::SceneObject* prefab = _pagePreviewInGridPrefab.Get();
+    Engine::SceneObject* parent = prefab ? prefab->Parent() : nullptr;
+    if (!parent || !thumbnailBuilder) return;
+    Engine::Ref<CatalogViewWindow> self(this);
+    for (int index = 0; index < static_cast<int>(_pageSpriteArray.size()); ++index) {
+        CatalogPageGridViewControl* thumbnail = thumbnailBuilder(parent);
+        if (!thumbnail) continue;
+        thumbnail->Object()->SetActive(true);
+        thumbnail->Initialize(index, _pageSpriteArray[static_cast<std::size_t>(index)]);
+        thumbnail->OnPageButtonClicked.Subscribe(this, [self](int pageIndex) {
+            if (self) self->OnPagePreviewButtonClicked(pageIndex);
+        });
+        thumbnails_.emplace_back(thumbnail);
+    }
+}
+
+void CatalogViewWindow::OnPageViewButtonClicked() { SetPageView(true); }
+
+void CatalogViewWindow::OnPagePreviewButtonClicked(int pageIndex) {
+    OnPageViewButtonClicked();
+    _targetPageIndex = pageIndex;
+    TargetPageIndexChanged();
 }
 
 void CatalogViewWindow::EnableShare(const std::string& filePath) {
-    shareFilePath = filePath;
-    if (auto* share = shareButton.Get()) share->Object()->SetActive(true);
+    SetActive(_shareButtonControl, true);
+    if (auto* share = _shareButtonControl.Get(); share && !shareListening_) {
+        shareListening_ = true;
+        Engine::Ref<CatalogViewWindow> self(this);
+        share->OnClick().AddListener(this, [self] {
+            if (self) self->OnShareButtonClicked();
+        });
+    }
+    _shareFilePath = filePath;
 }
 
-void CatalogViewWindow::Share() {
-    if (shareFilePath.empty() || !catalog) return;
-    Utility::Sharing::ShareUtility::SharePDFFile(catalog->Name, shareFilePath);
-    EventLogging::AnalyticsEvent::Log(ModuleTag(), "pdf_share", AnalyticsValue(*catalog));
+void CatalogViewWindow::OnShareButtonClicked() {
+    if (_shareFilePath.empty() || !_catalog) return;
+    LogAnalytics("pdf_share");
+    Utility::Sharing::ShareUtility::ShareFile(_catalog->Name, _shareFilePath);
 }
 
-void CatalogViewWindow::OnViewClosed() {
-    Window::OnViewClosed();
-    // Pages still on their way are not wanted any more.
-    ++generation;
-    StopRoutine("DownloadPages");
+void CatalogViewWindow::OnWindowStateChanged(Window* window, bool isOpen, bool) {
+    if (window != this) return;
+    StopEverything();
+    if (!isOpen) {
+        if (windowStateListener_) Window::OnWindowOpenStateUpdated.Unsubscribe(windowStateListener_);
+        windowStateListener_ = 0;
+        if (Object() && !Object()->IsDestroyPending()) Engine::Destroy(Object());
+    }
 }
 
 }  // namespace Orvalis::UI::Windows
