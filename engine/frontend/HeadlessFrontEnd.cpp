@@ -134,6 +134,12 @@ bool HeadlessFrontEnd::Execute(const ScriptCommand& command, std::string& error)
         case Kind::Drag:
             injector().Drag(ToScreen(command.from), ToScreen(command.to), command.frames);
             return true;
+        case Kind::Pinch:
+            injector().Pinch(ToScreen(command.from), command.to.x, command.to.y, command.frames);
+            return true;
+        case Kind::Wheel:
+            injector().Wheel(ToScreen(command.from), command.steps);
+            return true;
         case Kind::Key:
             injector().PressKey(command.key);
             return true;

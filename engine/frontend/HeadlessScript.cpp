@@ -153,6 +153,46 @@ ScriptParseResult HeadlessScript::Parse(std::string_view text) {
                 }
                 command.frames = *frames;
             }
+        } else if (verb == "pinch" || verb == "wheel") {
+            const bool pinch = verb == "pinch";
+            const std::size_t need = pinch ? 4 : 3;
+            if (args.size() != need && !(pinch && args.size() == 5)) {
+                fail(pinch ? "pinch needs X Y D1 D2 and an optional frame count" : "wheel needs X Y STEPS");
+                continue;
+            }
+            float v[4] = {0, 0, 0, 0};
+            bool ok = true;
+            for (std::size_t i = 0; i < need; ++i) {
+                auto n = Number(args[i]);
+                if (!n) {
+                    fail(std::string(verb) + ": '" + std::string(args[i]) + "' is not a number");
+                    ok = false;
+                    break;
+                }
+                v[i] = *n;
+            }
+            if (!ok) continue;
+            command.from = {v[0], v[1]};
+            if (pinch) {
+                if (v[2] < 0 || v[3] < 0) {
+                    fail("pinch: the distances must not be negative");
+                    continue;
+                }
+                command.kind = ScriptCommand::Kind::Pinch;
+                command.to = {v[2], v[3]};
+                command.frames = DEFAULT_DRAG_FRAMES;
+                if (args.size() == 5) {
+                    auto frames = Integer(args[4]);
+                    if (!frames || *frames < 1 || *frames > 100000) {
+                        fail("pinch: the frame count must be a whole number from 1 to 100000");
+                        continue;
+                    }
+                    command.frames = *frames;
+                }
+            } else {
+                command.kind = ScriptCommand::Kind::Wheel;
+                command.steps = v[2];
+            }
         } else if (verb == "key") {
             if (args.size() != 1) {
                 fail("key needs one of escape, back, enter");

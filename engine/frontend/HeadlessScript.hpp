@@ -4,6 +4,8 @@
 //   tap PATH                 tap the centre of the object at PATH (names from the scene root)
 //   tap X Y                  tap a screen point
 //   drag X1 Y1 X2 Y2 [N]     press at the first point, move to the second over N frames (10)
+//   pinch X Y D1 D2 [N]      two fingers about X Y, D1 apart, move to D2 apart over N frames (10)
+//   wheel X Y STEPS          one wheel step there (up for STEPS > 0)
 //   key escape|back|enter    press a key (back is Escape, the phone's back key)
 //   text "..."               type text into the selected field (\" \\ \n escapes)
 //   wait SECONDS             let that much virtual time pass
@@ -20,13 +22,14 @@
 namespace Engine {
 
 struct ScriptCommand {
-    enum class Kind { TapPath, TapPoint, Drag, Key, Text, Wait, Screenshot };
+    enum class Kind { TapPath, TapPoint, Drag, Pinch, Wheel, Key, Text, Wait, Screenshot };
     Kind kind = Kind::Wait;
     int line = 0;
     std::string argument;  // path, text or screenshot name
     Vector2 from;          // tap point, or drag start
-    Vector2 to;            // drag end
-    int frames = 0;        // drag length
+    Vector2 to;            // drag end; pinch distances (x from, y to)
+    int frames = 0;        // drag or pinch length
+    float steps = 0;       // wheel steps
     Engine::Key key = Engine::Key::None;
     double seconds = 0;
 };

@@ -203,6 +203,40 @@ void WindowFrontEnd::HandleEvent(const SDL_Event& event) {
             system->InjectPointerUp(*p);
             break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The first finger drives the pointer through SDL's mouse events; the others only
+            // count as touches (a pinch).
+            const std::int64_t id = static_cast<std::int64_t>(event.tfinger.fingerId);
+            auto at = std::find(extraFingers_.begin(), extraFingers_.end(), id);
+            if (event.type == SDL_FINGERUP) {
+                if (at != extraFingers_.end()) {
+                    extraFingers_.erase(at);
+                    system->InjectTouchUp(static_cast<int>(id));
+                } else {
+                    anyFingerDown_ = false;
+                }
+                break;
+            }
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window_, &width, &height);
+            auto p = ToScreen(MouseToDrawable(static_cast<int>(event.tfinger.x * static_cast<float>(width)),
+                                              static_cast<int>(event.tfinger.y * static_cast<float>(height))),
+                              viewport_, screen, true);
+            if (!p) break;
+            if (event.type == SDL_FINGERDOWN) {
+                if (!anyFingerDown_) {
+                    anyFingerDown_ = true;
+                    break;
+                }
+                extraFingers_.push_back(id);
+                system->InjectTouchDown(static_cast<int>(id), *p);
+            } else if (at != extraFingers_.end()) {
+                system->InjectTouchMove(static_cast<int>(id), *p);
+            }
+            break;
+        }
         case SDL_MOUSEWHEEL: {
             float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
             auto p = ToScreen(MouseToDrawable(event.wheel.mouseX, event.wheel.mouseY), viewport_, screen, false);

@@ -7,7 +7,9 @@
 // at the app's target frame rate on the wall clock; a picture is drawn only when something on
 // screen changed.
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
@@ -70,6 +72,9 @@ private:
     int drawableWidth_ = 1, drawableHeight_ = 1;
     float mouseScale_ = 1;  // drawable pixels per window coordinate
     bool pointerDown_ = false;
+    // Fingers beside the first, which SDL already reports as the mouse.
+    std::vector<std::int64_t> extraFingers_;
+    bool anyFingerDown_ = false;
     Vector2 lastPointer_;
     bool needsPresent_ = true;
     bool closed_ = false;

@@ -50,6 +50,7 @@ TEST_P(ModuleResourceTest, OpensOnItsHomeViewShowsItsContentAndLeavesWithTheBack
     server.SetJson("GET", "/api/offers/initialization_optimized", "{}");
     server.SetJson("GET", "/api/promotions/initialization", R"({"SpecialPromotions": [], "Retailers": []})");
     server.SetJson("GET", "/api/promotions/products", "[]");
+    server.SetJson("GET", "/api/catalogs/initialization_optimized", "{}");
     StartApp();
     driver->Step();
     app->OpenModule(c.name);
