@@ -82,6 +82,10 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Offers(req, res); });
     for (const char* route : {PROMOTIONS_INITIALIZATION_ROUTE, PROMOTIONS_PRODUCTS_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Promotions(req, res); });
+    for (const char* route : {CATALOGS_INITIALIZATION_ROUTE, CATALOGS_GET_ROUTE, CATALOGS_COUNT_ROUTE})
+        server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Catalogs(req, res); });
+    server.Get(R"(/media/catalogs/(\d{1,9})/(\d{4,9})\.jpg)",
+               [this](const httplib::Request& req, httplib::Response& res) { CatalogPage(req, res); });
     server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Media(req, res); });
     for (const char* route : {CLIENTS_ROUTE, RETAILERS_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Names(req, res); });
@@ -253,6 +257,32 @@ void DemoBackend::Analytics(const httplib::Request& request, httplib::Response& 
     Log("analytics event: " + info.value("EventName", std::string()) + " (" + info.value("ModuleName", std::string()) +
         ") = " + info.value("Value", std::string()));
     response.set_content(Dump({{"status", 200}}), JSON_TYPE);
+}
+
+void DemoBackend::Catalogs(const httplib::Request& request, httplib::Response& response) {
+    if (request.path == CATALOGS_INITIALIZATION_ROUTE) {
+        response.set_content(Dump(catalogs_.Initialization()), JSON_TYPE);
+        return;
+    }
+    if (request.path == CATALOGS_COUNT_ROUTE) {
+        response.set_content(Dump(catalogs_.CountPerCategory()), JSON_TYPE);
+        return;
+    }
+    CatalogsDemo::Answer answer = catalogs_.Get(CatalogsDemo::Params(request.params.begin(), request.params.end()));
+    if (answer.status != 200) {
+        SendError(response, answer.status, answer.error);
+        return;
+    }
+    response.set_content(Dump(answer.body), JSON_TYPE);
+}
+
+void DemoBackend::CatalogPage(const httplib::Request& request, httplib::Response& response) {
+    auto page = catalogs_.PagePicture(std::stoi(request.matches[1].str()), std::stoi(request.matches[2].str()));
+    if (!page) {
+        SendError(response, 404, "no such page: " + request.path);
+        return;
+    }
+    response.set_content(std::move(*page), "image/jpeg");
 }
 
 void DemoBackend::Media(const httplib::Request& request, httplib::Response& response) {

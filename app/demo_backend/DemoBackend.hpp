@@ -9,6 +9,10 @@
 //   GET /api/promotions/productsbyhandles, /api/promotions/productsbyusertags,
 //   POST /api/promotions/generatepromopdf
 //                             the user's own products and their leaflet (PromotionsListsDemo)
+//   GET /api/catalogs/initialization_optimized, /api/catalogs/get,
+//       /api/catalogs/get_count_per_category
+//                             the catalogues module (CatalogsDemo)
+//   GET /media/catalogs/ID/NNNN.jpg  a catalogue's numbered page, drawn on request
 //   GET /media/...            the pictures
 //   GET /leaflets/...         the leaflets made, with their page pictures
 // Anything else is a 404 with a JSON error body. Each request is logged, one line each.
@@ -22,6 +26,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/demo_backend/CatalogsDemo.hpp"
 #include "app/demo_backend/ContentFolder.hpp"
 #include "app/demo_backend/BannerDemo.hpp"
 #include "app/demo_backend/DemoContent.hpp"
@@ -61,6 +66,9 @@ public:
     static constexpr const char* PROMOTIONS_BY_HANDLES_ROUTE = "/api/promotions/productsbyhandles";
     static constexpr const char* PROMOTIONS_BY_USER_TAGS_ROUTE = "/api/promotions/productsbyusertags";
     static constexpr const char* PROMOTIONS_LEAFLET_ROUTE = "/api/promotions/generatepromopdf";
+    static constexpr const char* CATALOGS_INITIALIZATION_ROUTE = "/api/catalogs/initialization_optimized";
+    static constexpr const char* CATALOGS_GET_ROUTE = "/api/catalogs/get";
+    static constexpr const char* CATALOGS_COUNT_ROUTE = "/api/catalogs/get_count_per_category";
 
     using LogSink = std::function<void(const std::string& line)>;
 
@@ -90,6 +98,8 @@ private:
     void Leaflets(const httplib::Request& request, httplib::Response& response);
     void Names(const httplib::Request& request, httplib::Response& response);
     void Analytics(const httplib::Request& request, httplib::Response& response);
+    void Catalogs(const httplib::Request& request, httplib::Response& response);
+    void CatalogPage(const httplib::Request& request, httplib::Response& response);
     void Log(const std::string& line);
 
     ContentFolder folder_;
@@ -98,6 +108,7 @@ private:
     BannerDemo banners_;
     PromotionsDemo promotions_;
     std::unique_ptr<PromotionsListsDemo> promotionsLists_;
+    CatalogsDemo catalogs_;
     LogSink log_;
     std::mutex logMutex_;
     std::unique_ptr<httplib::Server> server_;

@@ -346,6 +346,7 @@ void CatalogViewWindow::OnGridViewButtonClicked() {
     for (int index = 0; index < static_cast<int>(_pageSpriteArray.size()); ++index) {
         CatalogPageGridViewControl* thumbnail = thumbnailBuilder(parent);
         if (!thumbnail) continue;
+        thumbnail->Object()->SetName("Page" + std::to_string(index + 1));
         thumbnail->Object()->SetActive(true);
         thumbnail->Initialize(index, _pageSpriteArray[static_cast<std::size_t>(index)]);
         thumbnail->OnPageButtonClicked.Subscribe(this, [self](int pageIndex) {

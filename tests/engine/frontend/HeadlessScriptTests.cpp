@@ -26,6 +26,9 @@ TEST(HeadlessScript, ParsesEveryCommandForm) {
         {"tap 12 Button", Kind::TapPath, "12 Button", {}, {}, 0, Key::None, 0},
         {"drag 10 20 30 40", Kind::Drag, "", {10, 20}, {30, 40}, HeadlessScript::DEFAULT_DRAG_FRAMES, Key::None, 0},
         {"drag 10 20 30 40 25", Kind::Drag, "", {10, 20}, {30, 40}, 25, Key::None, 0},
+        {"pinch 540 900 200 600", Kind::Pinch, "", {540, 900}, {200, 600}, HeadlessScript::DEFAULT_DRAG_FRAMES, Key::None, 0},
+        {"pinch 540 900 600 200 4", Kind::Pinch, "", {540, 900}, {600, 200}, 4, Key::None, 0},
+        {"wheel 540 900 -1", Kind::Wheel, "", {540, 900}, {}, 0, Key::None, 0},
         {"key escape", Kind::Key, "", {}, {}, 0, Key::Escape, 0},
         {"key back", Kind::Key, "", {}, {}, 0, Key::Escape, 0},
         {"key enter", Kind::Key, "", {}, {}, 0, Key::Return, 0},
@@ -72,6 +75,11 @@ TEST(HeadlessScript, ReportsEveryBadLineWithItsNumber) {
         {"jump 3", "unknown command 'jump'"},
         {"tap", "tap needs an object path or a point"},
         {"drag 1 2 3", "drag needs X1 Y1 X2 Y2"},
+        {"pinch 1 2 3", "pinch needs X Y D1 D2"},
+        {"pinch 1 2 -3 4", "pinch: the distances must not be negative"},
+        {"pinch 1 2 3 4 0", "pinch: the frame count"},
+        {"wheel 1 2", "wheel needs X Y STEPS"},
+        {"wheel 1 2 up", "wheel: 'up' is not a number"},
         {"drag 1 2 x 4", "'x' is not a number"},
         {"drag 1 2 3 4 0", "frame count must be a whole number"},
         {"drag 1 2 3 4 2.5", "frame count must be a whole number"},
@@ -107,6 +115,18 @@ TEST(HeadlessScript, MissingFileIsOneClearError) {
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_NE(result.errors[0].find("/nonexistent/folder/replay.txt"), std::string::npos);
     EXPECT_TRUE(result.commands.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessScript, WheelKeepsItsStepsWithTheirSign) {
+    for (auto [line, steps] : {std::pair{"wheel 1 2 -1", -1.0f}, std::pair{"wheel 1 2 0.5", 0.5f}}) {
+        ScriptParseResult result = HeadlessScript::Parse(line);
+        ASSERT_TRUE(result.Ok()) << line;
+        EXPECT_FLOAT_EQ(result.commands.at(0).steps, steps) << line;
+    }
 }
 
 }  // namespace

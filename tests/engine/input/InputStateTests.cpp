@@ -158,3 +158,55 @@ TEST_F(InputStateTest, ClipboardKeepsTextUntilABridgeTakesOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what Input reports of the touches every frame.
+class TouchSampler : public Component {
+public:
+    struct Frame {
+        int count;
+        Vector2 first, second;
+    };
+    std::vector<Frame> frames;
+    void Update() override {
+        frames.push_back({Input::TouchCount(), Input::GetTouchPosition(0), Input::GetTouchPosition(1)});
+    }
+};
+
+TEST_F(InputStateTest, TouchesCountThePrimaryPointerAndFurtherFingersInOrder) {
+    auto* sampler = MakeObject("Touches")->AddComponent<TouchSampler>();
+    driver->Step();
+    events->InjectTouchDown(7, {500, 500});  // a second finger alone does not make a pointer
+    driver->Step();
+    events->InjectPointerDown({100, 200});
+    driver->Step();
+    events->InjectTouchMove(7, {600, 500});
+    events->InjectTouchMove(9, {1, 1});  // never went down: ignored
+    driver->Step();
+    events->InjectPointerUp({100, 200});
+    driver->Step();
+    events->InjectTouchUp(7);
+    driver->Step();
+    std::vector<int> counts;
+    for (const auto& frame : sampler->frames) counts.push_back(frame.count);
+    EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 2, 1, 0}));
+    EXPECT_EQ(sampler->frames[1].first, (Vector2{500, 500}));
+    EXPECT_EQ(sampler->frames[3].first, (Vector2{100, 200})) << "the primary pointer comes first";
+    EXPECT_EQ(sampler->frames[3].second, (Vector2{600, 500}));
+    EXPECT_EQ(sampler->frames[5].first, (Vector2{0, 0})) << "past the count";
+}
+
+TEST_F(InputStateTest, APinchHoldsTwoTouchesWhoseDistanceMovesToItsEnd) {
+    auto* sampler = MakeObject("Touches")->AddComponent<TouchSampler>();
+    input->Pinch({540, 960}, 100, 300, 4);
+    std::vector<float> distances;
+    for (const auto& frame : sampler->frames)
+        if (frame.count == 2) distances.push_back(Vector2::Distance(frame.first, frame.second));
+    ASSERT_EQ(distances.size(), 5u);
+    EXPECT_FLOAT_EQ(distances.front(), 100);
+    EXPECT_FLOAT_EQ(distances.back(), 300);
+    EXPECT_EQ(sampler->frames.back().count, 0);
+}
+
+}  // namespace
