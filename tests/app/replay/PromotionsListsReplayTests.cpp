@@ -30,7 +30,7 @@ TEST_F(PromotionsListsReplayTests, FavouritesLeafletShoppingListAndItsLists) {
     const std::map<std::string, std::vector<std::string>> expected = {
         {"main-menu", {}},
         {"lists-favorites", {"Svježe Polje", "Kvarner Market", "Deterdžent", "Gel za tuširanje", "Letak", "Omiljeno"}},
-        {"lists-leaflet", {"Moji-proizvodi.pdf", "1 / 1"}},
+        {"lists-leaflet", {"Moji-proizvodi.pdf", "1/1"}},
         {"lists-favorites-removed", {"Kvarner Market", "Gel za tuširanje"}},
         {"lists-shopping-list", {"Kupovna lista", "Kruh", "Jaja", "Akcije za popis", "Podijeli"}},
         {"lists-shared", {"Tekst je kopiran u međuspremnik."}},
@@ -69,10 +69,13 @@ TEST_F(PromotionsListsReplayTests, FavouritesLeafletShoppingListAndItsLists) {
                 text |= item.kind == Engine::SharedItem::Kind::Text && item.subject == "Kupovna lista" &&
                         item.content.starts_with("KUPOVNA LISTA ZA ") &&
                         item.content.ends_with("- Kruh\n- Mlijeko\n- Ulje\n- Jaja x2\n");
-                file |= item.kind == Engine::SharedItem::Kind::File && item.subject == "Moji-proizvodi.pdf";
             }
+            // The leaflet's file goes to the desktop's program (none here, so only the log says).
+            for (const auto& logged : log.Lines())
+                file |= logged.text.find("Moji-proizvodi.pdf") != std::string::npos &&
+                        logged.text.find("open") != std::string::npos;
             EXPECT_TRUE(text) << "the list's text went to the share sheet";
-            EXPECT_TRUE(file) << "the leaflet's file went to the share sheet";
+            EXPECT_TRUE(file) << "the leaflet's file went to the desktop's program";
         }
         if (name == "lists-refused") {
             ASSERT_TRUE(Orvalis::User::TagsManager::Instance);
