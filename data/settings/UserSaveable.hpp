@@ -60,7 +60,7 @@ public:
     bool OnLoadUserSettings() override {
         return Guarded([this] {
             keys_.BeginLoad();
-            std::apply([this](const auto&... row) { (LoadRow(row), ...); }, Derived::SavedKeys());
+            std::apply([this](const auto&... row) { (LoadRow(row), ...); }, LoadTable());
             OnLoaded();
         });
     }
@@ -71,6 +71,13 @@ protected:
 
 private:
     Derived* Self() { return static_cast<Derived*>(this); }
+
+    // A component whose keys must be read in another order than written gives a LoadedKeys()
+    // table of the same rows.
+    static auto LoadTable() {
+        if constexpr (requires { Derived::LoadedKeys(); }) return Derived::LoadedKeys();
+        else return Derived::SavedKeys();
+    }
 
     template <class T>
     void LoadRow(const SavedKey<Derived, T>& row) {

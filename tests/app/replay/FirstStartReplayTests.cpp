@@ -181,6 +181,10 @@ TEST_F(FirstStartReplayTests, GalleryWelcomeTutorialAndTheUnlockedMenu) {
     Replay("tap MainScene/MainMenu/Modules/ConverterModule\nwait 2");
     EXPECT_EQ(app->CurrentModuleTag(), "converter_module");
     EXPECT_FALSE(Active(GALLERY));
+    // Its own hint comes first, and the back key closes that before it leaves the module.
+    EXPECT_TRUE(Active(hintNext)) << Engine::UITreeDump(player->SceneRoot());
+    Replay("key back\nwait 1");
+    EXPECT_EQ(app->CurrentModuleTag(), "converter_module");
     Replay("key back\nwait 2");
     EXPECT_FALSE(app->CurrentModule());
 
