@@ -190,8 +190,10 @@ TEST_F(SettingsFileTests, AWrongTypeForOneKeyLeavesThatKeyAndTheOnesAfterItAsThe
     Build();
 
     auto* workingHours = WorkingHoursFavoritesManager::Instance.Get();
+    // The radius is read after the filters and favourites, and before the saved locations.
     EXPECT_EQ(workingHours->Map_RetailersFilter.size(), 1u);     // before the failing key
-    EXPECT_TRUE(workingHours->Map_FavoriteLocations.empty());    // after it: not reached
+    EXPECT_EQ(workingHours->Map_FavoriteLocations, std::vector<std::string>{"Zagreb"});
+    EXPECT_TRUE(workingHours->Map_SavedLocations.empty());       // after it: not reached
     EXPECT_TRUE(log.Contains("Map_RadiusIndex", Engine::LogLevel::Error));
     EXPECT_EQ(favorites->favorites.size(), 2u);  // the other saveables go on
 
