@@ -2,11 +2,13 @@
 # Makes the README's screenshots: replays a first start (resources/replays/first-start.txt),
 # the offers module (resources/replays/offers.txt) and the promotions module
 # (resources/replays/promotions.txt) and its favourites and shopping lists
-# (resources/replays/promotions-lists.txt) and the banner carousels (resources/replays/banners.txt)
+# (resources/replays/promotions-lists.txt), the banner carousels (resources/replays/banners.txt)
+# and the profile view's settings (resources/replays/settings.txt)
 # headless against the demo backend on a loopback port,
 # each on a fresh data folder, then shrinks the main-menu, offers and promotions pictures to
 # 540 pixels wide (docs/main-menu.png, docs/offers.png, docs/promotions.png,
-# docs/shopping-list.png) and the banner window (docs/banner-window.png). The full-size
+# docs/shopping-list.png), the banner window (docs/banner-window.png) and the text size window
+# (docs/font-size.png). The full-size
 # pictures of every step stay in $OUT_DIR (default build/screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,3 +52,7 @@ ORVALIS_DATA_DIR="$work/data-banners" "$BUILD_DIR/app/orvalis" --headless --size
   --script resources/replays/banners.txt --out "$OUT_DIR" --config "$work/backend.json"
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/banner-window.png" docs/banner-window.png 540
 echo "docs/banner-window.png: $(stat -c %s docs/banner-window.png) bytes"
+ORVALIS_DATA_DIR="$work/data-settings" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
+  --script resources/replays/settings.txt --out "$OUT_DIR" --config "$work/backend.json"
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/font-size.png" docs/font-size.png 540
+echo "docs/font-size.png: $(stat -c %s docs/font-size.png) bytes"
