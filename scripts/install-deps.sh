@@ -14,6 +14,7 @@ PACKAGES=(
   libicu-dev libutf8proc-dev
   libgeoclue-2-dev libsimdjson-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  clang-14 libclang-rt-14-dev libfuzzer-14-dev
 )
 
 missing=()

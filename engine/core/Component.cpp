@@ -71,7 +71,7 @@ void Destroy(Component* component) {
 void DestroyImmediate(SceneObject* object) {
     Player* player = Player::Current();
     if (!object || !player || object == player->SceneRoot() || object == player->AssetRoot()) return;
-    player->DestroyObjectNow(object);
+    player->DestroyImmediately(object);
 }
 
 }  // namespace Engine

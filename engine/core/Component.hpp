@@ -79,7 +79,8 @@ private:
 // Destruction is deferred to the end of the frame; a second request is ignored.
 void Destroy(SceneObject* object);
 void Destroy(Component* component);
-// Destroys at once (tests and teardown).
+// Destroys at once (tests and teardown). Asked for from a hook of a teardown under way, it
+// waits until that teardown has finished; an object already being torn down is left to it.
 void DestroyImmediate(SceneObject* object);
 
 }  // namespace Engine

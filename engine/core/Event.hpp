@@ -1,8 +1,10 @@
 #pragma once
 // Multicast events raised synchronously, handlers in subscription order.
 // A member-function handler has an identity (object, member), so "unsubscribe, then
-// subscribe" leaves exactly one registration; raising walks a snapshot of the list; a handler
-// whose owning object or component has been destroyed is skipped.
+// subscribe" leaves exactly one registration. Raising walks a snapshot of the list: a handler
+// added meanwhile waits for the next raise, one removed meanwhile does not run. A handler
+// whose owning object or component has been destroyed is skipped and its slot dropped.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -31,7 +33,7 @@ public:
         slot->hasKey = true;
         TrackLife(*slot, obj);
         slot->fn = [obj, member](Args... args) { (obj->*member)(args...); };
-        slots_.push_back(std::move(slot));
+        Add(std::move(slot));
     }
 
     // A handler owned by `owner`: skipped once the owner is destroyed.
@@ -43,7 +45,7 @@ public:
         slot->object = owner;
         TrackLife(*slot, owner);
         slot->fn = std::function<void(Args...)>(std::forward<F>(fn));
-        slots_.push_back(slot);
+        Add(slot);
         return slot->id;
     }
 
@@ -52,7 +54,7 @@ public:
         auto slot = std::make_shared<Slot>();
         slot->id = ++nextId_;
         slot->fn = std::move(fn);
-        slots_.push_back(slot);
+        Add(slot);
         return slot->id;
     }
 
@@ -63,6 +65,7 @@ public:
         auto key = KeyOf(member);
         for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
             if ((*it)->hasKey && (*it)->object == obj && (*it)->key == key) {
+                (*it)->removed = true;
                 slots_.erase(std::next(it).base());
                 return;
             }
@@ -72,6 +75,7 @@ public:
     void Unsubscribe(Connection id) {
         for (auto it = slots_.begin(); it != slots_.end(); ++it) {
             if ((*it)->id == id) {
+                (*it)->removed = true;
                 slots_.erase(it);
                 return;
             }
@@ -80,21 +84,33 @@ public:
 
     // Removes every handler owned by `owner`.
     void UnsubscribeAll(const void* owner) {
-        std::erase_if(slots_, [owner](const auto& s) { return s->object == owner; });
+        std::erase_if(slots_, [owner](const auto& s) {
+            if (s->object != owner) return false;
+            s->removed = true;
+            return true;
+        });
     }
 
     void Raise(Args... args) const {
+        PruneDead();
         auto snapshot = slots_;
         for (const auto& slot : snapshot) {
-            if (slot->tracksLife && slot->life.expired()) continue;
+            if (slot->removed || Dead(*slot)) continue;
             slot->fn(args...);
         }
     }
     void operator()(Args... args) const { Raise(args...); }
 
-    void Clear() { slots_.clear(); }
-    std::size_t Count() const { return slots_.size(); }
-    bool Empty() const { return slots_.empty(); }
+    void Clear() {
+        for (auto& slot : slots_) slot->removed = true;
+        slots_.clear();
+    }
+    // Live handlers (those of destroyed owners no longer count).
+    std::size_t Count() const {
+        PruneDead();
+        return slots_.size();
+    }
+    bool Empty() const { return Count() == 0; }
 
 private:
     using Key = std::array<unsigned char, 2 * sizeof(void*)>;
@@ -104,9 +120,27 @@ private:
         Key key{};
         bool hasKey = false;
         bool tracksLife = false;
+        bool removed = false;  // unsubscribed, possibly while a raise still holds it
         std::weak_ptr<void> life;
         std::function<void(Args...)> fn;
     };
+
+    static bool Dead(const Slot& slot) { return slot.tracksLife && slot.life.expired(); }
+
+    // Dead slots are also dropped as the list grows, at doubling sizes so that many
+    // subscriptions stay linear in total.
+    void Add(std::shared_ptr<Slot> slot) {
+        if (slots_.size() >= pruneAt_) {
+            PruneDead();
+            pruneAt_ = std::max<std::size_t>(8, 2 * slots_.size());
+        }
+        slots_.push_back(std::move(slot));
+    }
+
+    // A raise walks its own snapshot, so the list may shrink under it.
+    void PruneDead() const {
+        std::erase_if(slots_, [](const auto& s) { return Dead(*s); });
+    }
 
     template <class M>
     static Key KeyOf(M member) {
@@ -126,7 +160,8 @@ private:
         }
     }
 
-    std::vector<std::shared_ptr<Slot>> slots_;
+    mutable std::vector<std::shared_ptr<Slot>> slots_;
+    std::size_t pruneAt_ = 8;
     Connection nextId_ = 0;
 };
 

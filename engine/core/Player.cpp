@@ -38,7 +38,7 @@ Player::Player() : previous_(gCurrent) {
 Player::~Player() {
     if (!shutDown_) {
         shutDown_ = true;
-        for (SceneObject* root : sceneRoot_->Children()) DestroyObjectNow(root);
+        DestroyAllRoots();
     }
     workers_.Stop();
     routines_.Clear();
@@ -141,7 +141,7 @@ void Player::Shutdown() {
     DrainBeforeTeardown();
     Prefs::Save();
     shutDown_ = true;
-    for (SceneObject* root : sceneRoot_->Children()) DestroyObjectNow(root);
+    DestroyAllRoots();
 }
 
 int Player::LiveComponents() const {
@@ -272,19 +272,31 @@ void Player::Unregister(Component* c) {
     std::erase(pendingAwake_, c);
 }
 
+// A teardown never frees anything but its own subtree: an immediate destroy asked for from
+// one of its hooks is held until the outermost teardown has finished, and one of an object
+// already being torn down is dropped. So no hook can free what a teardown is walking.
 void Player::DestroyObjectNow(SceneObject* object) {
-    std::vector<Component*> all;
+    if (object->tearingDown_) return;
+    ++teardownDepth_;
+    std::vector<Ref<Component>> all;
     PreOrder(object, [&](SceneObject* o) {
         o->destroyPending_ = true;
-        for (const auto& c : o->components_) all.push_back(c.get());
+        o->tearingDown_ = true;
+        for (const auto& c : o->components_) all.emplace_back(c.get());
     });
+    std::vector<Ref<SceneObject>> childrenFirst;
+    PostOrder(object, [&](SceneObject* o) { childrenFirst.emplace_back(o); });
     bool wasActive = object->activeInHierarchy_;
     PreOrder(object, [](SceneObject* o) { o->activeInHierarchy_ = false; });
-    for (Component* c : all) {
+    for (auto& ref : all) {
+        Component* c = ref.Get();
+        if (!c) continue;
         StopRoutinesOf(c);
         if (wasActive && c->awoken_) CallOnDisable(c);
     }
-    PostOrder(object, [&](SceneObject* o) {
+    for (auto& ref : childrenFirst) {
+        SceneObject* o = ref.Get();
+        if (!o) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->awoken_ && !c->destroyed_) {
@@ -293,20 +305,24 @@ void Player::DestroyObjectNow(SceneObject* object) {
             }
             c->destroyed_ = true;
         }
-    });
-    for (Component* c : all) {
-        Unregister(c);
-        c->EndLife();
+    }
+    for (auto& ref : all) {
+        if (Component* c = ref.Get()) {
+            Unregister(c);
+            c->EndLife();
+        }
     }
     PostOrder(object, [](SceneObject* o) { o->EndLife(); });
     SceneObject* parent = object->parent_;
     auto owned = object->DetachFromParent();
     if (parent && parent->IsAlive()) parent->NotifyChildrenChanged();
     owned.reset();
+    EndTeardown();
 }
 
 void Player::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
+    ++teardownDepth_;
     StopRoutinesOf(c);
     if (c->awoken_) {
         CallOnDisable(c);
@@ -323,6 +339,36 @@ void Player::DestroyComponentNow(Component* c) {
             break;
         }
     }
+    EndTeardown();
+}
+
+void Player::DestroyImmediately(SceneObject* object) {
+    if (object->tearingDown_) return;  // the teardown under way ends it
+    if (teardownDepth_ > 0) {
+        object->destroyPending_ = true;
+        heldDestroys_.emplace_back(object);
+        return;
+    }
+    DestroyObjectNow(object);
+}
+
+void Player::EndTeardown() {
+    if (--teardownDepth_ > 0 || runningHeldDestroys_) return;
+    runningHeldDestroys_ = true;
+    while (!heldDestroys_.empty()) {
+        auto held = std::move(heldDestroys_);
+        heldDestroys_.clear();
+        for (auto& ref : held)
+            if (SceneObject* o = ref.Get()) DestroyObjectNow(o);
+    }
+    runningHeldDestroys_ = false;
+}
+
+void Player::DestroyAllRoots() {
+    auto roots = sceneRoot_->Children();
+    std::vector<Ref<SceneObject>> refs(roots.begin(), roots.end());
+    for (auto& ref : refs)
+        if (SceneObject* root = ref.Get()) DestroyObjectNow(root);
 }
 
 void Player::RunDeferredDestroys() {

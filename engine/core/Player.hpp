@@ -126,6 +126,9 @@ private:
     void CallOnDisable(Component* component);
     void DestroyObjectNow(SceneObject* object);
     void DestroyComponentNow(Component* component);
+    void DestroyImmediately(SceneObject* object);
+    void EndTeardown();
+    void DestroyAllRoots();
     void RunDeferredDestroys();
     void Unregister(Component* component);
 
@@ -151,6 +154,9 @@ private:
 
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    int teardownDepth_ = 0;                      // teardowns under way (they nest through hooks)
+    std::vector<Ref<SceneObject>> heldDestroys_;  // immediate destroys asked for during one
+    bool runningHeldDestroys_ = false;
 
     RoutineScheduler routines_{*this};
 

@@ -3,16 +3,25 @@
 // per frame. A routine is written straight down and waits with co_await:
 //   co_await NextFrame();  co_await WaitSeconds(2);  co_await WaitRealSeconds(0.5f);
 //   co_await EndOfFrame(); co_await someTask;
-//   auto ready = Until([&] { return done; }); co_await ready;   // see the note below
+//   co_await UntilTrue(done);  co_await Until(this, &Loader::IsIdle);
 //   co_await OtherRoutine();   // runs it as a child and continues when it ends
-// Note: g++ 12 destroys a capturing lambda written inside a co_await expression twice, so
-// such awaitables are made in a statement of their own first.
+// A child that fails (throws) fails its parent at the co_await, which may catch the error;
+// a failure no routine catches ends the routine and is logged.
+// g++ 12 destroys the captures of a lambda written inside a co_await expression twice. The
+// forms above need no lambda; any other condition is made in a statement of its own:
+//   auto ready = Until([&] { return a && b; });
+//   co_await ready;
+// A test scans the sources and fails on a lambda inside a co_await.
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
+
+#include "engine/core/Ref.hpp"
 
 namespace Engine {
 
@@ -74,6 +83,7 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
+        std::exception_ptr error;  // a child's failure, handed to its parent
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -107,7 +117,9 @@ public:
         parent.promise().state->leaf = handle_;
         return handle_;
     }
-    void await_resume() noexcept {}
+    void await_resume() const {
+        if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+    }
 
 private:
     explicit Routine(Handle h) : handle_(h) {}
@@ -170,6 +182,30 @@ struct UntilAwaiter {
 inline UntilAwaiter Until(std::function<bool()> condition) { return UntilAwaiter{std::move(condition)}; }
 inline UntilAwaiter While(std::function<bool()> condition) {
     return UntilAwaiter{[c = std::move(condition)] { return !c(); }};
+}
+
+// Forms safe to write straight inside co_await (the lambda is made in here).
+// Waits until `flag`, which must outlive the wait, is set.
+inline UntilAwaiter UntilTrue(const bool& flag) {
+    return UntilAwaiter{[&flag] { return flag; }};
+}
+// Waits until `object->*test()` holds. A component or screen object that is destroyed
+// meanwhile ends the wait.
+template <class T, class C>
+    requires std::is_base_of_v<C, T>
+UntilAwaiter Until(const T* object, bool (C::*test)() const) {
+    if constexpr (std::is_base_of_v<Lifetime, T>) {
+        std::weak_ptr<void> life = object->LifeToken();
+        return UntilAwaiter{[object, test, life] { return life.expired() || (object->*test)(); }};
+    } else {
+        return UntilAwaiter{[object, test] { return (object->*test)(); }};
+    }
+}
+// Waits until `object->*test()` holds; the wait keeps the object alive.
+template <class T, class C>
+    requires std::is_base_of_v<C, T>
+UntilAwaiter Until(std::shared_ptr<T> object, bool (C::*test)() const) {
+    return UntilAwaiter{[object = std::move(object), test] { return ((*object).*test)(); }};
 }
 
 }  // namespace Engine

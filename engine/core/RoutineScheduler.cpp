@@ -42,6 +42,10 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 }
 
 void Routine::promise_type::unhandled_exception() {
+    if (continuation) {
+        error = std::current_exception();  // rethrown in the parent at its co_await
+        return;
+    }
     try {
         throw;
     } catch (const std::exception& e) {

@@ -12,6 +12,8 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
+const std::type_info& SceneObject::DynamicType(const Component& component) { return typeid(component); }
+
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     if (!parent) {
         Player* player = Player::Current();
@@ -117,6 +119,10 @@ void SceneObject::SetParent(SceneObject* parent) {
     if (!parent || parent == parent_) return;
     if (parent->IsChildOf(this)) {
         Log::Error("SetParent: '" + name_ + "' cannot become a child of its own descendant");
+        return;
+    }
+    if (tearingDown_) {
+        Log::Error("SetParent: '" + name_ + "' is being destroyed and cannot move");
         return;
     }
     SceneObject* oldParent = parent_;

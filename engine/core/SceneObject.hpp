@@ -69,7 +69,7 @@ public:
     template <class T>
     T* GetComponentExact() const {
         for (const auto& c : components_)
-            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            if (DynamicType(*c) == typeid(T)) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
@@ -121,6 +121,8 @@ private:
         for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
     }
 
+    // Component is incomplete here, so the dynamic type is read where it is complete.
+    static const std::type_info& DynamicType(const Component& component);
     void Attach(std::unique_ptr<Component> component);
     std::unique_ptr<SceneObject> DetachFromParent();
     void AdoptChild(std::unique_ptr<SceneObject> child, int index);
@@ -135,6 +137,7 @@ private:
     bool activeInHierarchy_ = false;
     bool isSceneRoot_ = false;  // the invisible root of the running scene
     bool destroyPending_ = false;
+    bool tearingDown_ = false;  // inside a teardown under way
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -2,11 +2,14 @@
 // Awaitable tasks that no component owns. They start at once, run on the main thread, and
 // resume whoever awaits them (a routine or another task) when they complete. A TaskSource
 // completes a task from a callback; RunOnWorker (Player) completes one from a worker thread.
+// Reading the result of a task that has not completed, or of an empty task, throws
+// TaskNotReady; a failed task rethrows its error wherever its result is read or awaited.
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -15,6 +18,11 @@
 #include "engine/core/Routine.hpp"
 
 namespace Engine {
+
+class TaskNotReady : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
 
 namespace detail {
 struct Unit {};
@@ -115,27 +123,41 @@ public:
     template <class U = T>
         requires(!std::is_void_v<U>)
     const U& Result() const {
+        CheckCompleted();
         if (shared_->error) std::rethrow_exception(shared_->error);
         return *shared_->value;
     }
+    // The error of a failed task; null otherwise.
+    std::exception_ptr Error() const { return shared_ ? shared_->error : nullptr; }
 
-    // Runs `fn` when the task completes (at once when it already has). Errors are logged.
+    // Runs a continuation when the task completes (at once when it already has):
+    //   Then([](const Task<T>& done) { ... })      told of every outcome (Result() rethrows);
+    //   Then(onResult, [](std::exception_ptr) {})  one of the two runs;
+    //   Then(onResult)                             a failure is logged, onResult does not run.
     template <class F>
     void Then(F fn) const {
+        if constexpr (std::is_invocable_v<F&, const Task&>) {
+            Task self = *this;
+            OnComplete([self, fn = std::move(fn)]() mutable { fn(self); });
+        } else {
+            Then(std::move(fn), [](std::exception_ptr error) { detail::ReportTaskError(error); });
+        }
+    }
+    template <class F, class E>
+    void Then(F onResult, E onError) const {
         auto shared = shared_;
-        auto run = [shared, fn = std::move(fn)]() mutable {
+        OnComplete([shared, onResult = std::move(onResult), onError = std::move(onError)]() mutable {
             if (shared->error) {
-                detail::ReportTaskError(shared->error);
+                onError(shared->error);
                 return;
             }
-            if constexpr (std::is_void_v<T>) fn();
-            else fn(*shared->value);
-        };
-        if (shared_->done) run();
-        else shared_->continuations.push_back(std::move(run));
+            if constexpr (std::is_void_v<T>) onResult();
+            else onResult(*shared->value);
+        });
     }
 
-    bool await_ready() const noexcept { return shared_->done; }
+    // An empty task is not awaitable: awaiting it throws TaskNotReady at once.
+    bool await_ready() const noexcept { return !shared_ || shared_->done; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
         if constexpr (std::is_same_v<P, Routine::promise_type>) {
@@ -150,11 +172,23 @@ public:
         }
     }
     decltype(auto) await_resume() const {
+        CheckCompleted();
         if (shared_->error) std::rethrow_exception(shared_->error);
         if constexpr (!std::is_void_v<T>) return T(*shared_->value);
     }
 
 private:
+    void CheckCompleted() const {
+        if (!shared_) throw TaskNotReady("Task: read from an empty task");
+        if (!shared_->done) throw TaskNotReady("Task: result read before the task completed");
+    }
+    template <class F>
+    void OnComplete(F run) const {
+        if (!shared_) throw TaskNotReady("Task: continuation on an empty task");
+        if (shared_->done) run();
+        else shared_->continuations.push_back(std::move(run));
+    }
+
     std::shared_ptr<Shared> shared_;
 };
 

@@ -15,6 +15,11 @@ struct EnumName {
     E value;
     std::string_view name;
 };
+// Spelled out for compilers without deduction for aggregates (clang 14).
+template <class E>
+EnumName(E, const char*) -> EnumName<E>;
+template <class E>
+EnumName(E, std::string_view) -> EnumName<E>;
 
 template <class E>
 concept HasEnumNames = std::is_enum_v<E> && requires(E e) { JsonEnumNames(e); };

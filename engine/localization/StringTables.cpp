@@ -117,6 +117,15 @@ void StringTables::Initialize() {
         state->waiting.clear();
         if (state->owner) state->owner->OnReady.Raise();
         for (auto& source : waiting) source.SetResult();
+    }, [weak, generation](std::exception_ptr error) {
+        auto state = weak.lock();
+        if (!state || state->generation != generation) return;
+        // Not loaded: those waiting hear of it, and a later Initialize tries again.
+        detail::ReportTaskError(error);
+        state->loading = false;
+        auto waiting = std::move(state->waiting);
+        state->waiting.clear();
+        for (auto& source : waiting) source.SetError(error);
     });
 }
 

@@ -187,8 +187,13 @@ void OnboardingWindow::OnSkipButtonClickEventHandler() {
 }
 
 void OnboardingWindow::Close(bool /*fade*/) {
-    // A bubble already closed has no step left to end.
-    if (!IsOpen()) {
+    // A bubble already closed has no step left to end. One torn down with its scene ends
+    // nothing either: the sequence was not finished, so it is neither stored nor reported.
+    if (!IsOpen() || IsDestroyPending()) {
+        if (IsDestroyPending()) {
+            onNextButtonClickCallback = nullptr;
+            onCloseButtonClickCallback = nullptr;
+        }
         Window::Close(false);
         return;
     }

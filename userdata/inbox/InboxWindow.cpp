@@ -15,7 +15,11 @@ void InboxWindow::OnViewOpened() {
 
 void InboxWindow::Rebuild() {
     if (!content) return;
-    for (Engine::SceneObject* row : content->Object()->Children()) Engine::DestroyImmediate(row);
+    // A row's teardown may take other rows with it, so the list is walked by weak handle.
+    auto rows = content->Object()->Children();
+    std::vector<Engine::Ref<Engine::SceneObject>> refs(rows.begin(), rows.end());
+    for (auto& row : refs)
+        if (Engine::SceneObject* r = row.Get()) Engine::DestroyImmediate(r);
     ApplicationManagement::ApplicationController* app = ApplicationManagement::ApplicationController::Instance.Get();
     if (!app) return;
     User::ApplicationFavoritesManager* states = User::ApplicationFavoritesManager::Instance.Get();

@@ -127,7 +127,6 @@ private:
     Bounds viewBounds_, contentBounds_;
     Bounds prevViewBounds_, prevContentBounds_;
     Vector2 prevPosition_;
-    bool hasPrevData_ = false;
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,52 @@ TEST_F(EventTest, HandlersOfDestroyedOwnersAreSkipped) {
     driver->Step();
     event.Raise(3);  // must not touch the destroyed listener
     EXPECT_EQ(lambdaCalls, 0);
+}
+
+TEST_F(EventTest, HandlerRemovedDuringARaiseDoesNotRunLaterInIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Event<int>&, Connection later, Listener* owner)> remove;
+        bool lambdaRuns;  // the owned lambda subscribed after the remover
+    };
+    const Case cases[] = {
+        {"by connection", [](Event<int>& e, Connection later, Listener* l) {
+             e.Unsubscribe(later);
+             e.Unsubscribe(l, &Listener::OnValue);
+         }, false},
+        {"by member", [](Event<int>& e, Connection, Listener* l) { e.Unsubscribe(l, &Listener::OnValue); }, true},
+        {"all of its owner", [](Event<int>& e, Connection, Listener* l) { e.UnsubscribeAll(l); }, false},
+        {"everything", [](Event<int>& e, Connection, Listener*) { e.Clear(); }, false},
+    };
+    for (const auto& c : cases) {
+        Event<int> event;
+        auto* l = MakeObject("L")->AddComponent<Listener>();
+        int laterCalls = 0;
+        Connection later = 0;
+        event.Subscribe([&](int) { c.remove(event, later, l); });
+        later = event.Subscribe(l, [&](int) { ++laterCalls; });
+        event.Subscribe(l, &Listener::OnValue);
+        event.Raise(4);
+        EXPECT_EQ(laterCalls, c.lambdaRuns ? 1 : 0) << c.name;
+        EXPECT_TRUE(l->seen.empty()) << c.name;
+    }
+}
+
+TEST_F(EventTest, SlotsOfDestroyedOwnersAreDropped) {
+    Event<int> event;
+    auto* l = MakeObject("L")->AddComponent<Listener>();
+    auto held = std::make_shared<int>(0);
+    event.Subscribe(l, [held](int) {});
+    event.Subscribe(l, &Listener::OnValue);
+    int kept = 0;
+    event.Subscribe([&](int) { ++kept; });
+    EXPECT_EQ(event.Count(), 3u);
+    Destroy(l->Object());
+    driver->Step();
+    EXPECT_EQ(event.Count(), 1u);
+    EXPECT_EQ(held.use_count(), 1) << "the dropped handler let go of what it captured";
+    event.Raise(1);
+    EXPECT_EQ(kept, 1);
 }
 
 TEST_F(EventTest, UIEventRemoveAllKeepsBuilderListeners) {

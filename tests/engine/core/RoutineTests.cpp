@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,39 @@ public:
     Routine AwaitTask(Task<int> task) {
         int value = co_await task;
         trace.push_back("got " + std::to_string(value));
+    }
+    // A child that fails at once or after a frame; the parent may catch it or not.
+    Routine Failing(bool afterAFrame) {
+        trace.push_back("child.begin");
+        if (afterAFrame) co_await NextFrame();
+        throw std::runtime_error("child broke");
+    }
+    Routine Middle(bool afterAFrame) {
+        co_await Failing(afterAFrame);
+        trace.push_back("middle.after");
+    }
+    Routine ParentOf(bool nested, bool afterAFrame, bool catches) {
+        trace.push_back("parent.begin");
+        try {
+            if (nested) co_await Middle(afterAFrame);
+            else co_await Failing(afterAFrame);
+            trace.push_back("parent.after");
+        } catch (const std::exception& e) {
+            if (!catches) throw;
+            trace.push_back(std::string("caught ") + e.what());
+        }
+        co_await NextFrame();
+        trace.push_back("parent.end");
+    }
+    bool ready = false;
+    bool Ready() const { return ready; }
+    Routine WaitsForMember() {
+        co_await Until(this, &Host::Ready);
+        trace.push_back("member.ready");
+    }
+    Routine WaitsForFlag(const bool& flag) {
+        co_await UntilTrue(flag);
+        trace.push_back("flag.set");
     }
     Routine StopsItself() {
         trace.push_back("before");
@@ -125,6 +159,46 @@ TEST_F(RoutineTest, ChildRoutineRunsInsideParent) {
     driver->Step();
     EXPECT_EQ(host->trace, (std::vector<std::string>{"parent.begin", "child.begin", "child.end", "parent.end"}));
     EXPECT_EQ(host->RunningRoutineCount(), 0);
+}
+
+TEST_F(RoutineTest, ChildFailureReachesTheParent) {
+    struct Case {
+        const char* name;
+        bool nested, afterAFrame, catches;
+        std::vector<std::string> trace;
+        int failuresLogged;
+    };
+    const std::vector<std::string> uncaught{"parent.begin", "child.begin"};
+    const std::vector<std::string> caught{"parent.begin", "child.begin", "caught child broke", "parent.end"};
+    const Case cases[] = {
+        {"at once, not caught", false, false, false, uncaught, 1},
+        {"after a frame, not caught", false, true, false, uncaught, 1},
+        {"grandchild, not caught", true, true, false, uncaught, 1},
+        {"at once, caught", false, false, true, caught, 0},
+        {"after a frame, caught", false, true, true, caught, 0},
+        {"grandchild, caught two levels up", true, false, true, caught, 0},
+    };
+    for (const auto& c : cases) {
+        auto* h = MakeObject("Host")->AddComponent<Host>();
+        log.Clear();
+        auto handle = h->StartRoutine(h->ParentOf(c.nested, c.afterAFrame, c.catches));
+        driver->Step(3);
+        EXPECT_EQ(h->trace, c.trace) << c.name;
+        EXPECT_FALSE(handle.IsRunning()) << c.name;
+        EXPECT_EQ(log.Count("Routine failed: child broke"), c.failuresLogged) << c.name;
+    }
+}
+
+TEST_F(RoutineTest, LambdaFreeWaitsEndWhenTheirConditionHolds) {
+    bool flag = false;
+    host->StartRoutine(host->WaitsForMember());
+    host->StartRoutine(host->WaitsForFlag(flag));
+    driver->Step(2);
+    EXPECT_TRUE(host->trace.empty());
+    host->ready = true;
+    flag = true;
+    driver->Step();
+    EXPECT_EQ(host->trace, (std::vector<std::string>{"member.ready", "flag.set"}));
 }
 
 TEST_F(RoutineTest, StoppedByHandleNameAndAll) {
@@ -218,6 +292,59 @@ TEST_F(RoutineTest, WorkerResultComesBackOnTheMainThread) {
     ASSERT_TRUE(driver->RunUntil([&] { return task.IsCompleted(); }, 500));
     EXPECT_NE(task.Result(), mainThread);
     EXPECT_EQ(continuationThread, mainThread);
+}
+
+TEST_F(RoutineTest, ResultOfAnUnfinishedOrEmptyTaskIsACheckedError) {
+    TaskSource<int> source;
+    Task<int> pending = source.GetTask();
+    EXPECT_THROW((void)pending.Result(), TaskNotReady);
+    EXPECT_THROW((void)Task<int>().Result(), TaskNotReady);
+    source.SetResult(3);
+    EXPECT_EQ(pending.Result(), 3);
+}
+
+TEST_F(RoutineTest, ThenIsToldOfFailure) {
+    struct Case {
+        const char* name;
+        bool failBeforeThen;
+    };
+    for (const Case c : {Case{"registered before the failure", false}, Case{"registered after it", true}}) {
+        TaskSource<int> source;
+        Task<int> task = source.GetTask();
+        auto fail = [&] { source.SetError(std::make_exception_ptr(std::runtime_error("gone"))); };
+        if (c.failBeforeThen) fail();
+        std::string toldTask, toldError;
+        bool resultRan = false;
+        task.Then([&](const Task<int>& done) {
+            try {
+                (void)done.Result();
+            } catch (const std::exception& e) {
+                toldTask = e.what();
+            }
+        });
+        task.Then([&](int) { resultRan = true; },
+                  [&](std::exception_ptr error) {
+                      try {
+                          std::rethrow_exception(error);
+                      } catch (const std::exception& e) {
+                          toldError = e.what();
+                      }
+                  });
+        if (!c.failBeforeThen) fail();
+        EXPECT_EQ(toldTask, "gone") << c.name;
+        EXPECT_EQ(toldError, "gone") << c.name;
+        EXPECT_FALSE(resultRan) << c.name;
+    }
+}
+
+TEST_F(RoutineTest, ThenWithBothHandlersRunsTheResultOneOnSuccess) {
+    Task<int> task = Chain();
+    int got = 0;
+    bool failed = false;
+    task.Then([&](int v) { got = v; }, [&](std::exception_ptr) { failed = true; });
+    driver->Step(2);
+    EXPECT_EQ(got, 7);
+    EXPECT_FALSE(failed);
 }
 
 TEST_F(RoutineTest, WorkerExceptionBecomesTaskError) {

@@ -90,7 +90,8 @@ std::vector<unsigned char> MakePng(int width, int height) {
 }
 
 TEST_F(WebRequestTest, GetDeliversTextBytesStatusAndHeaders) {
-    const std::string body("line one\nbinary \0\x01\xff end", 26);
+    static constexpr char RAW[] = "line one\nbinary \0\x01\xff end";
+    const std::string body(RAW, sizeof RAW - 1);  // the inner NUL included, the final one not
     ServerReply reply;
     reply.body = body;
     reply.contentType = "application/octet-stream";

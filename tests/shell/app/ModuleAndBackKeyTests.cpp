@@ -91,14 +91,18 @@ TEST_F(ModuleTest, CloseModuleClosesEveryWindowAndDropsPendingRequests) {
     popup->SetClosable(false);
     popup->Open(true);
     server.SetJson("GET", "/api/slow", "{}");
-    server.SetDelay("GET", "/api/slow", 0.3);
+    server.SetDelay("GET", "/api/slow", 2.0);
     bool answered = false;
     Orvalis::Database::Controller::DatabaseContext::Instance->GET<std::vector<int>>(
         "slow", [&](std::vector<int>) { answered = true; }, [&](const std::string&) { answered = true; });
+    ASSERT_TRUE(driver->RunUntil([&] { return !server.RequestsTo("GET", "/api/slow").empty(); }, 600));
     app->CloseModule();
     EXPECT_EQ(windows->OpenWindowsCount(), 0);
     EXPECT_FALSE(popup->IsOpen());
-    driver->RunFor(1.0);
+    // Waiting for the hang-up (rather than for frames) lets a request that was not dropped
+    // be answered first, so the check below can fail.
+    EXPECT_TRUE(server.WaitForDroppedConnections(1, 5.0)) << "closing the module hangs up on the request";
+    driver->Step(30);
     EXPECT_FALSE(answered);
 }
 

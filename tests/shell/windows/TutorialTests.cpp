@@ -197,6 +197,15 @@ TEST_F(TutorialTest, ClosingAllWindowsCompletesTheSequenceOnce) {
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(TutorialTest, TearingDownTheSceneLeavesAnOpenSequenceUnfinished) {
+    Start();
+    Show("X", 2);
+    ASSERT_TRUE(BubbleOpen());
+    player->Shutdown();
+    EXPECT_EQ(done, 0) << "the sequence's callback does not run at teardown";
+    EXPECT_EQ(Engine::Prefs::GetString("Onboarding", ""), "") << "nor is the sequence stored as completed";
+}
+
 TEST_F(TutorialTest, TheBubbleScalesInOverAQuarterSecondAndIsCentredWithoutAnObject) {
     Start();
     Show("X", 1);
