@@ -134,19 +134,25 @@ public:
     //   Then([](const Task<T>& done) { ... })      told of every outcome (Result() rethrows);
     //   Then(onResult, [](std::exception_ptr) {})  one of the two runs;
     //   Then(onResult)                             a failure is logged, onResult does not run.
+    // A continuation is kept by the task itself, so it holds the task weakly: a task that
+    // never completes is freed with its continuations instead of keeping itself alive.
     template <class F>
     void Then(F fn) const {
         if constexpr (std::is_invocable_v<F&, const Task&>) {
-            Task self = *this;
-            OnComplete([self, fn = std::move(fn)]() mutable { fn(self); });
+            std::weak_ptr<Shared> weak = shared_;
+            OnComplete([weak, fn = std::move(fn)]() mutable {
+                if (auto shared = weak.lock()) fn(Task(std::move(shared)));
+            });
         } else {
             Then(std::move(fn), [](std::exception_ptr error) { detail::ReportTaskError(error); });
         }
     }
     template <class F, class E>
     void Then(F onResult, E onError) const {
-        auto shared = shared_;
-        OnComplete([shared, onResult = std::move(onResult), onError = std::move(onError)]() mutable {
+        std::weak_ptr<Shared> weak = shared_;
+        OnComplete([weak, onResult = std::move(onResult), onError = std::move(onError)]() mutable {
+            auto shared = weak.lock();
+            if (!shared) return;
             if (shared->error) {
                 onError(shared->error);
                 return;

@@ -281,15 +281,6 @@ bool TestServer::WaitForDroppedConnections(int count, double seconds) const {
                                    [&] { return impl_->dropped >= count; });
 }
 
-bool TestServer::WaitForRequest(const std::function<bool(const RecordedRequest&)>& match, double seconds) const {
-    std::unique_lock lock(impl_->mutex);
-    return impl_->changed.wait_for(lock, std::chrono::duration<double>(seconds), [&] {
-        for (const auto& request : impl_->requests)
-            if (match(request)) return true;
-        return false;
-    });
-}
-
 bool TestServer::Impl::Delay(const httplib::Request& req, double seconds) {
     const int fd = FindConnectionSocket(req.local_port, req.remote_port);
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

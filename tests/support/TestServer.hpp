@@ -7,7 +7,6 @@
 //   server.SetJson("GET", "/api/items", R"([{"Id":1}])");
 //   ... WebRequest::Get(server.Url("/api/items")) ...
 //   EXPECT_EQ(server.Requests().at(0).Param("page"), "2");
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -87,9 +86,6 @@ public:
     int DroppedConnections() const;
     // Blocks (real time) until that many clients have left; false when `seconds` pass first.
     bool WaitForDroppedConnections(int count, double seconds) const;
-    // Blocks (real time) until a request matching `match` has arrived; false when `seconds`
-    // pass first. For requests a client sends without the frames going on.
-    bool WaitForRequest(const std::function<bool(const RecordedRequest&)>& match, double seconds) const;
 
 private:
     struct Impl;

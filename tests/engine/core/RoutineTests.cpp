@@ -337,6 +337,17 @@ TEST_F(RoutineTest, ThenIsToldOfFailure) {
     }
 }
 
+TEST_F(RoutineTest, ATaskThatNeverCompletesIsFreedWithItsContinuations) {
+    auto held = std::make_shared<int>(0);
+    {
+        TaskSource<int> source;
+        source.GetTask().Then([held](int) {});
+        source.GetTask().Then([held](const Task<int>&) {});
+        EXPECT_EQ(held.use_count(), 3);
+    }
+    EXPECT_EQ(held.use_count(), 1) << "the continuations went with the task";
+}
+
 TEST_F(RoutineTest, ThenWithBothHandlersRunsTheResultOneOnSuccess) {
     Task<int> task = Chain();
     int got = 0;
