@@ -53,14 +53,15 @@ public:
     void Initialize() override { Derived::Instance = Self(); }
     bool OnSaveUserSettings() override {
         return Guarded([this] {
-            std::apply([this](const auto&... row) { (keys_.Save(row.key, Self()->*row.member), ...); },
+            // [&], not [this]: with no keys nothing is used, and clang flags an unused capture.
+            std::apply([&](const auto&... row) { (keys_.Save(row.key, Self()->*row.member), ...); },
                        Derived::SavedKeys());
         });
     }
     bool OnLoadUserSettings() override {
         return Guarded([this] {
             keys_.BeginLoad();
-            std::apply([this](const auto&... row) { (LoadRow(row), ...); }, LoadTable());
+            std::apply([&](const auto&... row) { (LoadRow(row), ...); }, LoadTable());
             OnLoaded();
         });
     }

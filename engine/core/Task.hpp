@@ -44,6 +44,21 @@ struct TaskShared {
 };
 
 void ReportTaskError(std::exception_ptr error);
+
+// A coroutine suspended on a task: resumed once, or destroyed with its holder.
+class SuspendedCoroutine {
+public:
+    explicit SuspendedCoroutine(std::coroutine_handle<> handle) : handle_(handle) {}
+    SuspendedCoroutine(const SuspendedCoroutine&) = delete;
+    SuspendedCoroutine& operator=(const SuspendedCoroutine&) = delete;
+    ~SuspendedCoroutine() {
+        if (handle_) handle_.destroy();
+    }
+    void Resume() { std::exchange(handle_, {}).resume(); }
+
+private:
+    std::coroutine_handle<> handle_;
+};
 }  // namespace detail
 
 template <class T = void>
@@ -86,6 +101,17 @@ public:
 
     struct PromiseBase {
         std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+        bool finished = false;  // reached its end; completes the task once the frame is gone
+        PromiseBase() = default;
+        PromiseBase(const PromiseBase&) = delete;
+        PromiseBase& operator=(const PromiseBase&) = delete;
+        // A task coroutine destroyed before its end (what it waited on was dropped) will never
+        // complete: those waiting on it are destroyed in turn, so no chain stays suspended.
+        ~PromiseBase() {
+            if (finished || shared->done) return;
+            auto waiting = std::move(shared->continuations);
+            shared->continuations.clear();
+        }
         std::suspend_never initial_suspend() noexcept { return {}; }
         void unhandled_exception() { shared->error = std::current_exception(); }
     };
@@ -105,6 +131,7 @@ public:
             bool await_ready() noexcept { return false; }
             void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto shared = h.promise().shared;
+                h.promise().finished = true;
                 h.destroy();
                 shared->Complete();
             }
@@ -174,7 +201,10 @@ public:
                 if (auto s = weak.lock()) s->wait.kind = WaitKind::Ready;
             });
         } else {
-            shared_->continuations.push_back([h] { h.resume(); });
+            // The waiting coroutine belongs to this continuation from here on: a task that is
+            // dropped without completing destroys it rather than leaving it suspended forever.
+            auto owned = std::make_shared<detail::SuspendedCoroutine>(h);
+            shared_->continuations.push_back([owned] { owned->Resume(); });
         }
     }
     decltype(auto) await_resume() const {

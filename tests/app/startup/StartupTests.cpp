@@ -1,6 +1,8 @@
 // The program's start: its command line, its configuration and its data folder, as a user
 // meets them, by running the built program.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -42,6 +44,9 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& data
     std::vector<std::string> env = {"PATH=/usr/bin:/bin", "ORVALIS_DATA_DIR=" + dataFolder.string(),
                                     "HOME=" + dataFolder.string()};
     if (!configVariable.empty()) env.push_back("ORVALIS_BACKEND_CONFIG=" + configVariable);
+    // The checking build's program reports as its tests do (leak suppressions included).
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     std::vector<std::string> argv = {ORVALIS_APP_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> argp, envp;
