@@ -41,6 +41,23 @@ struct TaskShared {
         continuations.clear();
         for (auto& fn : pending) fn();
     }
+    // Nothing can complete the task any more: its continuations go, and coroutines waiting
+    // on it are destroyed with them.
+    void Abandon() {
+        if (done) return;
+        auto dropped = std::move(continuations);
+        continuations.clear();
+    }
+};
+
+// Shared by the copies of one TaskSource; the last copy gone abandons a task left open.
+template <class T>
+struct SourceGuard {
+    std::shared_ptr<TaskShared<T>> shared = std::make_shared<TaskShared<T>>();
+    SourceGuard() = default;
+    SourceGuard(const SourceGuard&) = delete;
+    SourceGuard& operator=(const SourceGuard&) = delete;
+    ~SourceGuard() { shared->Abandon(); }
 };
 
 void ReportTaskError(std::exception_ptr error);
@@ -67,7 +84,7 @@ class Task;
 template <class T>
 class TaskSource {
 public:
-    TaskSource() : shared_(std::make_shared<detail::TaskShared<T>>()) {}
+    TaskSource() : guard_(std::make_shared<detail::SourceGuard<T>>()), shared_(guard_->shared.get()) {}
     Task<T> GetTask() const;
     template <class U = T>
         requires(!std::is_void_v<U>)
@@ -91,7 +108,8 @@ public:
     bool IsCompleted() const { return shared_->done; }
 
 private:
-    std::shared_ptr<detail::TaskShared<T>> shared_;
+    std::shared_ptr<detail::SourceGuard<T>> guard_;
+    detail::TaskShared<T>* shared_;  // owned through guard_
 };
 
 template <class T>
@@ -108,9 +126,7 @@ public:
         // A task coroutine destroyed before its end (what it waited on was dropped) will never
         // complete: those waiting on it are destroyed in turn, so no chain stays suspended.
         ~PromiseBase() {
-            if (finished || shared->done) return;
-            auto waiting = std::move(shared->continuations);
-            shared->continuations.clear();
+            if (!finished) shared->Abandon();
         }
         std::suspend_never initial_suspend() noexcept { return {}; }
         void unhandled_exception() { shared->error = std::current_exception(); }
@@ -230,7 +246,7 @@ private:
 
 template <class T>
 Task<T> TaskSource<T>::GetTask() const {
-    return Task<T>(shared_);
+    return Task<T>(guard_->shared);
 }
 
 // A task that has already completed.

@@ -276,6 +276,24 @@ Task<int> Chain() {
     co_return y;
 }
 
+Task<int> AddKept(Task<int> task, std::shared_ptr<int> kept) {
+    int v = co_await task;
+    co_return v + *kept;
+}
+
+TEST_F(RoutineTest, CoroutinesWaitingOnADroppedTaskAreDestroyedWithIt) {
+    auto kept = std::make_shared<int>(1);
+    {
+        auto source = std::make_unique<TaskSource<int>>();
+        Task<int> inner = AddKept(source->GetTask(), kept);
+        Task<int> outer = AddKept(inner, kept);
+        EXPECT_EQ(kept.use_count(), 3) << "both frames hold it while they wait";
+        source.reset();  // nothing can complete the chain any more
+        EXPECT_FALSE(outer.IsCompleted());
+    }
+    EXPECT_EQ(kept.use_count(), 1) << "neither frame stays behind";
+}
+
 TEST_F(RoutineTest, TasksChainAndResumeOnTheMainThread) {
     Task<int> task = Chain();
     EXPECT_FALSE(task.IsCompleted());
