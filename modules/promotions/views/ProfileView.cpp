@@ -31,8 +31,11 @@ void ProfileView::Awake() {
         {&privacyPolicyButton, &OpenWindow<Windows::AboutWindow_PrivacyPolicy>},
         {&inboxButton, &OpenWindow<Windows::InboxWindow>},
     };
-    for (const auto& [button, open] : buttons)
-        if (*button) (*button)->OnClick().AddListener(this, [open] { open(); });
+    // The pair is taken apart by hand: clang 14 cannot capture a structured binding.
+    for (const auto& entry : buttons) {
+        auto open = entry.second;
+        if (*entry.first) (*entry.first)->OnClick().AddListener(this, [open] { open(); });
+    }
 }
 
 void ProfileView::AddExitModuleBackButton() {
