@@ -40,6 +40,7 @@ public:
     Engine::Ref<VideoPlayerControl> _belowDescriptionPromotionImageVideoPlayer;
 
     // Opens (always with the window's own fade) and fills the window; `fade` is not used.
+    using Window::Open;
     void Open(std::shared_ptr<Database::Models::SpecialPromotion> specialPromotion, bool fade);
     const std::shared_ptr<Database::Models::SpecialPromotion>& Promotion() const { return _specialPromotion; }
 

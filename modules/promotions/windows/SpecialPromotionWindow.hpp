@@ -26,6 +26,7 @@ public:
     Engine::Ref<TextAndImageViewerControl> scrollView;
     Engine::Ref<Nimbrel::UI::Controls::ButtonControl> openUrlButton;
 
+    using Window::Open;
     void Open(std::shared_ptr<Database::Models::SpecialPromotion> specialPromotion, bool fade);
     const std::shared_ptr<Database::Models::SpecialPromotion>& Promotion() const { return specialPromotion; }
 

@@ -268,7 +268,7 @@ TEST_F(ShoppingListTest, ThePromotionsWindowQueriesAfreshForEachList) {
     const std::size_t before = server.RequestsTo("GET", USER_TAGS).size();
     view->viewPromotions->OnClick().Invoke();
     ASSERT_TRUE(driver->RunUntil([&] { return server.RequestsTo("GET", USER_TAGS).size() > before && window->HasLoadedAll(); }));
-    const auto& again = server.RequestsTo("GET", USER_TAGS)[before];
+    const auto again = server.RequestsTo("GET", USER_TAGS)[before];
     EXPECT_EQ(again.Param("userTags"), "sir & vrhnje;");
     EXPECT_EQ(again.Param("pageNumber"), "1");
     EXPECT_TRUE(window->Data().empty());
