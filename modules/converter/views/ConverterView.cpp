@@ -45,11 +45,14 @@ std::string ConverterView::FormatInputFieldTextOnValueChanged(const std::string&
 }
 
 std::string ConverterView::FormatInputFieldTextOnEndEdit(const std::string& text) {
-    std::string out = text;
-    std::size_t firstNonZero = out.find_first_not_of('0');
-    out = firstNonZero == std::string::npos ? std::string() : out.substr(firstNonZero);
-    if (out.empty()) out = "0";
-    if (out.front() == ',') out.insert(out.begin(), '0');
+    std::size_t firstNonZero = text.find_first_not_of('0');
+    std::string out;
+    if (firstNonZero == std::string::npos) {
+        out = "0";
+    } else {
+        if (text[firstNonZero] == ',') out = "0";
+        out.append(text, firstNonZero, std::string::npos);
+    }
     std::size_t comma = out.find(',');
     if (comma != std::string::npos && out.size() - comma - 1 == 1) out += '0';
     if (out.back() == ',') out.pop_back();

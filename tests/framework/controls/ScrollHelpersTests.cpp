@@ -103,12 +103,19 @@ TEST_F(ScrollHelpersTest, ADestroyedMemberEndsTheVisibilityPass) {
     std::vector<RectTransform*> members = {Place("A", CanvasObject(), {100, 200, 50, 50}),
                                            Place("B", CanvasObject(), {100, 300, 50, 50}),
                                            Place("C", CanvasObject(), {100, 400, 50, 50})};
-    Engine::DestroyImmediate(members[1]->Object());
     int shown = 0;
+    int hidden = 0;
     control->OnMemberShown.AddListener([&](RectTransform*) { ++shown; });
+    control->OnMemberHidden.AddListener([&](RectTransform*) { ++hidden; });
     control->Initialize(members);
-    EXPECT_EQ(shown, 1);
-    ASSERT_EQ(control->VisibleMembers().size(), 1u);
+    EXPECT_EQ(shown, 3);
+
+    // C leaves the viewport while B is gone: the pass stops at B, so C is not reported.
+    Engine::DestroyImmediate(members[1]->Object());
+    members[2]->SetAnchoredPosition({100, 1400});
+    control->OnScrollRectChanged({});
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(control->VisibleMembers().size(), 3u);
     EXPECT_EQ(control->VisibleMembers()[0].Get(), members[0]);
 }
 

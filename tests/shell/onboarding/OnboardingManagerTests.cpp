@@ -437,7 +437,8 @@ TEST_F(WelcomeAndGalleriesTest, AWelcomeTutorialAskedDuringAGalleryWaitsForIt) {
     ASSERT_TRUE(driver->RunUntil([&] { return !GalleryOnScreen(); }, 300)) << "the next button took the taps";
     ASSERT_TRUE(driver->RunUntil([&] { return BubbleOpen(); }, 300));
     EXPECT_EQ(windows->ShowingOnboardingId(), "Welcome");
-    EXPECT_EQ(TapThroughTutorial(), static_cast<int>(windows->ShowingTutorials().size()));
+    const int steps = static_cast<int>(windows->ShowingTutorials().size());
+    EXPECT_EQ(TapThroughTutorial(), steps);
     EXPECT_TRUE(windows->HasOnboarding("Welcome"));
 }
 
