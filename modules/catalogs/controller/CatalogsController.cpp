@@ -9,10 +9,9 @@
 #include "engine/core/Time.hpp"
 #include "engine/net/UrlEncoding.hpp"
 #include "modules/catalogs/windows/CatalogViewWindow.hpp"
-#include "shell/app/ApplicationController.hpp"
+#include "shell/app/ModuleLoadingError.hpp"
 #include "shell/app/WindowsController.hpp"
 #include "shell/modules/Module.hpp"
-#include "shell/windows/MessageWindow.hpp"
 
 namespace Orvalis::UI::Views::Catalogs {
 
@@ -85,10 +84,7 @@ void CatalogsController::OnComplete(InitializationData data) {
 void CatalogsController::OnError(const std::string& errorMessage) {
     if (hasError) return;
     hasError = true;
-    if (auto* app = ApplicationManagement::ApplicationController::Instance.Get()) app->CloseModule();
-    auto* windows = ApplicationManagement::WindowsController::Instance.Get();
-    auto* message = windows ? windows->GetWindow<Windows::MessageWindow>() : nullptr;
-    if (message) message->Open(errorMessage, Windows::MessageType::Error, true);
+    ApplicationManagement::CloseModuleWithLoadingError(errorMessage);
 }
 
 std::string CatalogsController::GetArguments(const std::vector<int>& ids, const std::vector<int>& categories,

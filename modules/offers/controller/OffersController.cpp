@@ -13,10 +13,8 @@
 #include "engine/image/Sprite.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "modules/promotions/map/PromotionsMap.hpp"
-#include "shell/app/ApplicationController.hpp"
-#include "shell/app/WindowsController.hpp"
+#include "shell/app/ModuleLoadingError.hpp"
 #include "shell/modules/Module.hpp"
-#include "shell/windows/MessageWindow.hpp"
 
 namespace Orvalis::UI::Views::Offers {
 
@@ -109,10 +107,7 @@ void OffersController::OnComplete(InitializationData data) {
 void OffersController::OnError(const std::string& errorMessage) {
     if (hasError) return;
     hasError = true;
-    if (auto* app = ApplicationManagement::ApplicationController::Instance.Get()) app->CloseModule();
-    auto* windows = ApplicationManagement::WindowsController::Instance.Get();
-    auto* message = windows ? windows->GetWindow<Windows::MessageWindow>() : nullptr;
-    if (message) message->Open(errorMessage, Windows::MessageType::Error, true);
+    ApplicationManagement::CloseModuleWithLoadingError(errorMessage);
 }
 
 void OffersController::GET(const OffersQuery& query, GroupsCallback onComplete, ErrorCallback onError) {

@@ -8,10 +8,8 @@
 #include "engine/device/Application.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "modules/promotions/map/PromotionsMap.hpp"
-#include "shell/app/ApplicationController.hpp"
-#include "shell/app/WindowsController.hpp"
+#include "shell/app/ModuleLoadingError.hpp"
 #include "shell/modules/Module.hpp"
-#include "shell/windows/MessageWindow.hpp"
 
 namespace Orvalis::UI::Views::Promotions {
 
@@ -105,10 +103,7 @@ void PromotionsController::OnComplete(InitializationData result) {
 void PromotionsController::OnError(const std::string& errorMessage) {
     if (hasError) return;
     hasError = true;
-    if (auto* app = ApplicationManagement::ApplicationController::Instance.Get()) app->CloseModule();
-    auto* windows = ApplicationManagement::WindowsController::Instance.Get();
-    auto* message = windows ? windows->GetWindow<Windows::MessageWindow>() : nullptr;
-    if (message) message->Open(errorMessage, Windows::MessageType::Error, true);
+    ApplicationManagement::CloseModuleWithLoadingError(errorMessage);
 }
 
 PromotionsMap* PromotionsController::GetMap(Engine::RectTransform* parent) {
