@@ -12,6 +12,7 @@
 #include "AppReplay.hpp"
 #include "data/models/SpecialPromotion.hpp"
 #include "engine/core/Paths.hpp"
+#include "engine/net/WebRequest.hpp"
 #include "modules/promotions/controls/PromotionControl.hpp"
 #include "modules/promotions/windows/PromotionBannerWindow.hpp"
 
@@ -94,6 +95,10 @@ TEST_F(BannersReplayTests, CarouselsAdvanceDragOpenTheBannerWindowAndReportEachS
     }
     Replay(chunk);
 
+    // Each event goes out in a request of its own, on the wire in real time while the frames run
+    // on the virtual clock: let the last ones arrive before the backend stops.
+    WaitFor([] { return Engine::WebRequest::ActiveTransfers() == 0; }, 60);
+
     // What the demo backend received, every record signed with the demo key.
     server.Stop();
     EXPECT_EQ(Refused(), 0);
@@ -102,7 +107,10 @@ TEST_F(BannersReplayTests, CarouselsAdvanceDragOpenTheBannerWindowAndReportEachS
     ASSERT_GE(promotionSlides.size(), 3u) << "the first banner, the timer's and the drag's";
     EXPECT_EQ(static_cast<int>(promotionSlides.size()), slidesBefore + 1) << "the drag's";
     EXPECT_EQ(Received("banner_open", "promotions_module").size(), 1u);
-    EXPECT_EQ(Received("offers_module_started", "offers_module").size(), 1u);
+    std::string sendErrors;
+    for (const Engine::LogLine& logged : log.Lines())
+        if (logged.text.starts_with("--> Error")) sendErrors += logged.text + "\n";
+    EXPECT_EQ(Received("offers_module_started", "offers_module").size(), 1u) << sendErrors;
     EXPECT_GE(Received("banner_slide", "offers_module").size(), 2u) << "the offers carousel's first banner and the next";
 }
 
