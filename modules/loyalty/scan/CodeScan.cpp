@@ -21,3 +21,13 @@ void CodeScan::Exit() {
     if (self && onDone) onDone();
     if (DeviceCameraController* stillThere = DeviceCameraController::Instance.Get()) stillThere->ShowRenderImage(false);
 }
+
+void CodeScan::Init(std::shared_ptr<Orvalis::Database::Models::LoyaltyProvider> provider_,
+                    Orvalis::Database::Models::LoyaltyGeneralType loyaltyType_, bool isNew_,
+                    std::function<void()> onDone_, ScanCompleteCallback onScanComplete_) {
+    loyaltyType = loyaltyType_;
+    provider = std::move(provider_);
+    isNew = isNew_;
+    onDone = std::move(onDone_);
+    onScanComplete = std::move(onScanComplete_);
+}

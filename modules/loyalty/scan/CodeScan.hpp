@@ -3,9 +3,12 @@
 // back key and its exit button leave it through Exit; it serves the shell's ICodeScanScreen
 // while it lives.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.hpp"
+#include "data/models/LoyaltyGeneralType.hpp"
+#include "data/models/LoyaltyProvider.hpp"
 #include "engine/core/Ref.hpp"
 #include "shell/app/ShellServices.hpp"
 
@@ -25,6 +28,15 @@ public:
     // Set by whoever starts the scan.
     ScanCompleteCallback onScanComplete;
     std::function<void()> onDone;
+
+    // Prepares the screen right after its creation.
+    void Init(std::shared_ptr<Orvalis::Database::Models::LoyaltyProvider> provider,
+              Orvalis::Database::Models::LoyaltyGeneralType loyaltyType, bool isNew, std::function<void()> onDone,
+              ScanCompleteCallback onScanComplete);
+
+    std::shared_ptr<Orvalis::Database::Models::LoyaltyProvider> provider;
+    Orvalis::Database::Models::LoyaltyGeneralType loyaltyType = Orvalis::Database::Models::LoyaltyGeneralType::Undefined;
+    bool isNew = false;
 
     // Leaves without a result: torch off, decoder and camera stopped, the scan-complete
     // callback with (false, trimmed custom name, ""), the done callback, the preview hidden.

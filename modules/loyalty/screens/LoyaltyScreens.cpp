@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "framework/screens/ScreenKit.hpp"
 #include "modules/loyalty/camera/DeviceCameraController.hpp"
+#include "modules/loyalty/controller/LoyaltyController.hpp"
 #include "modules/loyalty/favorites/LoyaltyFavoritesManager.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
@@ -29,8 +30,8 @@ void RegisterLoyaltyScreens() {
     RegisterModuleScreen({.name = "LoyaltyModule",
                           .tag = "loyalty_module",
                           .appearance = {{0.12f, 0.53f, 0.90f, 1}, {0.05f, 0.28f, 0.63f, 1}},
-                          .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); }}},
-                          .revealAtStart = true});
+                          .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); }}}},
+                         [](Module& module) { module.Object()->AddComponent<UI::Views::Loyalty::LoyaltyController>(); });
 }
 
 }  // namespace Orvalis::Loyalty

@@ -138,7 +138,7 @@ TEST_F(LoyaltySaveableTest, KeysAreWrittenBackExactlyAsTheyCame) {
     LoyaltyFavoritesManager* manager = MakeManager();
     EXPECT_EQ(LoyaltyFavoritesManager::Instance.Get(), manager);
     EXPECT_TRUE(manager->OnLoadUserSettings());
-    EXPECT_EQ(manager->allSavedCards.at("12").Clicks, 4);
+    EXPECT_EQ(manager->allSavedCards["12"].Clicks, 4);
     EXPECT_EQ(manager->SelectedLoyaltyProviderCategories.size(), 2u);
     EXPECT_TRUE(manager->OnSaveUserSettings());
     EXPECT_EQ(Engine::SettingsStore::Default().LoadRawString().value_or(""), before);
