@@ -84,6 +84,8 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Promotions(req, res); });
     for (const char* route : {CATALOGS_INITIALIZATION_ROUTE, CATALOGS_GET_ROUTE, CATALOGS_COUNT_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Catalogs(req, res); });
+    for (const char* route : {LOYALTY_INITIALIZATION_ROUTE, LOYALTY_GET_ROUTE})
+        server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Loyalty(req, res); });
     server.Get(R"(/media/catalogs/(\d{1,9})/(\d{4,9})\.jpg)",
                [this](const httplib::Request& req, httplib::Response& res) { CatalogPage(req, res); });
     server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Media(req, res); });
@@ -269,6 +271,19 @@ void DemoBackend::Catalogs(const httplib::Request& request, httplib::Response& r
         return;
     }
     CatalogsDemo::Answer answer = catalogs_.Get(CatalogsDemo::Params(request.params.begin(), request.params.end()));
+    if (answer.status != 200) {
+        SendError(response, answer.status, answer.error);
+        return;
+    }
+    response.set_content(Dump(answer.body), JSON_TYPE);
+}
+
+void DemoBackend::Loyalty(const httplib::Request& request, httplib::Response& response) {
+    if (request.path == LOYALTY_INITIALIZATION_ROUTE) {
+        response.set_content(Dump(loyalty_.Initialization()), JSON_TYPE);
+        return;
+    }
+    LoyaltyDemo::Answer answer = loyalty_.Get(LoyaltyDemo::Params(request.params.begin(), request.params.end()));
     if (answer.status != 200) {
         SendError(response, answer.status, answer.error);
         return;

@@ -12,6 +12,8 @@
 //   GET /api/catalogs/initialization_optimized, /api/catalogs/get,
 //       /api/catalogs/get_count_per_category
 //                             the catalogues module (CatalogsDemo)
+//   GET /api/loyalty/initialization_optimized, /api/loyalty/get
+//                             the loyalty module (LoyaltyDemo)
 //   GET /media/catalogs/ID/NNNN.jpg  a catalogue's numbered page, drawn on request
 //   GET /media/...            the pictures
 //   GET /leaflets/...         the leaflets made, with their page pictures
@@ -30,6 +32,7 @@
 #include "app/demo_backend/ContentFolder.hpp"
 #include "app/demo_backend/BannerDemo.hpp"
 #include "app/demo_backend/DemoContent.hpp"
+#include "app/demo_backend/LoyaltyDemo.hpp"
 #include "app/demo_backend/OffersDemo.hpp"
 #include "app/demo_backend/PromotionsDemo.hpp"
 #include "app/demo_backend/PromotionsListsDemo.hpp"
@@ -69,6 +72,8 @@ public:
     static constexpr const char* CATALOGS_INITIALIZATION_ROUTE = "/api/catalogs/initialization_optimized";
     static constexpr const char* CATALOGS_GET_ROUTE = "/api/catalogs/get";
     static constexpr const char* CATALOGS_COUNT_ROUTE = "/api/catalogs/get_count_per_category";
+    static constexpr const char* LOYALTY_INITIALIZATION_ROUTE = "/api/loyalty/initialization_optimized";
+    static constexpr const char* LOYALTY_GET_ROUTE = "/api/loyalty/get";
 
     using LogSink = std::function<void(const std::string& line)>;
 
@@ -99,6 +104,7 @@ private:
     void Names(const httplib::Request& request, httplib::Response& response);
     void Analytics(const httplib::Request& request, httplib::Response& response);
     void Catalogs(const httplib::Request& request, httplib::Response& response);
+    void Loyalty(const httplib::Request& request, httplib::Response& response);
     void CatalogPage(const httplib::Request& request, httplib::Response& response);
     void Log(const std::string& line);
 
@@ -109,6 +115,7 @@ private:
     PromotionsDemo promotions_;
     std::unique_ptr<PromotionsListsDemo> promotionsLists_;
     CatalogsDemo catalogs_;
+    LoyaltyDemo loyalty_;
     LogSink log_;
     std::mutex logMutex_;
     std::unique_ptr<httplib::Server> server_;
