@@ -102,13 +102,22 @@ std::optional<std::string> DatabaseContext::DownloadFileName(const std::string& 
 }
 
 Engine::Task<bool> DatabaseContext::DownloadImage(std::string url, TextureCallback onComplete) {
+    PictureCallback withoutBytes;
+    if (onComplete)
+        withoutBytes = [onComplete](std::shared_ptr<Engine::Texture2D> texture, std::vector<unsigned char>) {
+            onComplete(std::move(texture));
+        };
+    return DownloadImageAsync_Internal(std::move(url), std::move(withoutBytes));
+}
+
+Engine::Task<bool> DatabaseContext::DownloadPicture(std::string url, PictureCallback onComplete) {
     return DownloadImageAsync_Internal(std::move(url), std::move(onComplete));
 }
 
 Engine::Task<void> DatabaseContext::DownloadImage(std::string url, SpriteCallback onComplete) {
     // The callback and the task are built before co_await: a capturing lambda made inside a
     // co_await expression is destroyed twice by this compiler (GCC 12).
-    TextureCallback toSprite = [onComplete](std::shared_ptr<Engine::Texture2D> texture) {
+    PictureCallback toSprite = [onComplete](std::shared_ptr<Engine::Texture2D> texture, std::vector<unsigned char>) {
         if (!onComplete) return;
         onComplete(texture ? Engine::Sprite::Create(texture) : nullptr);
     };
@@ -116,12 +125,12 @@ Engine::Task<void> DatabaseContext::DownloadImage(std::string url, SpriteCallbac
     co_await download;
 }
 
-Engine::Task<bool> DatabaseContext::DownloadImageAsync_Internal(std::string url, TextureCallback onComplete) {
+Engine::Task<bool> DatabaseContext::DownloadImageAsync_Internal(std::string url, PictureCallback onComplete) {
     // Nothing of this component is touched after the first suspension: the task outlives it.
-    auto finish = [&](std::shared_ptr<Engine::Texture2D> texture) {
+    auto finish = [&](std::shared_ptr<Engine::Texture2D> texture, std::vector<unsigned char> bytes = {}) {
         if (!onComplete) return;
         try {
-            onComplete(std::move(texture));
+            onComplete(std::move(texture), std::move(bytes));
         } catch (const std::exception& e) {
             Log::Error("--> DownloadImage error (" + url + "): " + ExceptionText(e));
         }
@@ -138,6 +147,7 @@ Engine::Task<bool> DatabaseContext::DownloadImageAsync_Internal(std::string url,
     }
 
     std::shared_ptr<Engine::Texture2D> texture;
+    std::vector<unsigned char> bytes;
     bool failed = false;
     try {
         std::string address = cmsUrl_ + url;
@@ -145,6 +155,7 @@ Engine::Task<bool> DatabaseContext::DownloadImageAsync_Internal(std::string url,
         co_await request.Send();
         if (request.Result() == Engine::WebRequestResult::Success && request.Texture()) {
             texture = request.Texture();
+            bytes = request.Bytes();
         } else {
             Log::Error("--> DownloadImage error (" + address + "): " + Engine::ResultName(request.Result()) + " | " +
                        request.Error() + " | " + request.DownloadHandlerError() + ".");
@@ -157,7 +168,7 @@ Engine::Task<bool> DatabaseContext::DownloadImageAsync_Internal(std::string url,
         finish(nullptr);
         co_return false;
     }
-    finish(texture);
+    finish(texture, std::move(bytes));
     co_return true;
 }
 

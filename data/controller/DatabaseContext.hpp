@@ -33,6 +33,8 @@ namespace Orvalis::Database::Controller {
 class DatabaseContext : public Engine::Component {
 public:
     using TextureCallback = std::function<void(std::shared_ptr<Engine::Texture2D>)>;
+    // The texture and the bytes it was decoded from (both empty on a failure).
+    using PictureCallback = std::function<void(std::shared_ptr<Engine::Texture2D>, std::vector<unsigned char>)>;
     using SpriteCallback = std::function<void(std::shared_ptr<Engine::Sprite>)>;
     using ErrorCallback = std::function<void(const std::string&)>;
     // Gets the downloaded file's full path, or nothing when there was no address.
@@ -107,6 +109,9 @@ public:
     Engine::Task<bool> DownloadImage(std::string url, TextureCallback onComplete);
     // The same as a sprite of the whole texture (pivot in the centre, 100 pixels per unit).
     Engine::Task<void> DownloadImage(std::string url, SpriteCallback onComplete);
+    // The same, also handing over the picture's file bytes, for callers that keep a picture
+    // compressed while it is out of sight.
+    Engine::Task<bool> DownloadPicture(std::string url, PictureCallback onComplete);
 
     // A file under CmsUrl saved into the persistent data folder as the last component of
     // `name`. A blank address calls back with nothing. A failure is logged and, when given,
@@ -139,7 +144,7 @@ private:
                                 std::function<void(U)> onComplete, ErrorCallback onError);
     Engine::Routine DownloadFileRoutine(std::string url, std::string name, FileCallback onComplete,
                                         ErrorCallback onError);
-    Engine::Task<bool> DownloadImageAsync_Internal(std::string url, TextureCallback onComplete);
+    Engine::Task<bool> DownloadImageAsync_Internal(std::string url, PictureCallback onComplete);
 
     std::string webUrl_;
     std::string cmsUrl_;

@@ -548,19 +548,50 @@ void WebTransfers::Finish(detail::WebTransfer& t, CURLcode code) {
         if (!hasReason && *ReasonPhrase(t.responseCode)) line += std::string(" ") + ReasonPhrase(t.responseCode);
         t.error = line;
     } else if (t.downloadTexture) {
-        std::string decodeError;
-        t.texture = Texture2D::Decode(t.bytes, &decodeError);
-        if (t.texture) {
-            t.result = WebRequestResult::Success;
-        } else {
-            t.result = WebRequestResult::DataProcessingError;
-            t.error = "Data processing error, see download handler error";
-            t.handlerError = "Failed to decode the picture" + (decodeError.empty() ? "" : ": " + decodeError);
-        }
+        DecodeTexture(std::move(hold));
+        return;
     } else {
         t.result = WebRequestResult::Success;
     }
     t.done = true;
+}
+
+void WebTransfers::DecodeTexture(std::shared_ptr<detail::WebTransfer> transfer) {
+    // A large JPEG takes tens of milliseconds to decode, more than a frame: the picture is
+    // decoded on a worker, and the request ends on the main thread once it is there.
+    struct Decoded {
+        std::shared_ptr<Texture2D> texture;
+        std::string error;
+    };
+    auto fail = [](detail::WebTransfer& t, const std::string& reason) {
+        t.result = WebRequestResult::DataProcessingError;
+        t.error = "Data processing error, see download handler error";
+        t.handlerError = "Failed to decode the picture" + (reason.empty() ? "" : ": " + reason);
+        t.done = true;
+    };
+    std::shared_ptr<int> decoding = decoding_;
+    ++*decoding;
+    Task<Decoded> work = player_->RunOnWorker([transfer] {
+        Decoded decoded;
+        decoded.texture = Texture2D::Decode(transfer->bytes, &decoded.error);
+        return decoded;
+    });
+    work.Then(
+        [transfer, decoding, fail](const Decoded& decoded) {
+            --*decoding;
+            if (transfer->done) return;  // aborted while the picture was decoded
+            if (!decoded.texture) {
+                fail(*transfer, decoded.error);
+                return;
+            }
+            transfer->texture = decoded.texture;
+            transfer->result = WebRequestResult::Success;
+            transfer->done = true;
+        },
+        [transfer, decoding, fail](std::exception_ptr) {
+            --*decoding;
+            if (!transfer->done) fail(*transfer, "");
+        });
 }
 
 }  // namespace Engine

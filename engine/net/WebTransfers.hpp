@@ -80,7 +80,8 @@ public:
     void Start(const std::shared_ptr<detail::WebTransfer>& transfer);
     // Ends a transfer in flight with the given failure; its callbacks are gone with it.
     void Cancel(detail::WebTransfer& transfer, std::string error);
-    int ActiveCount() const { return static_cast<int>(active_.size()); }
+    // Transfers on the wire, and answers whose pictures are still being decoded.
+    int ActiveCount() const { return static_cast<int>(active_.size()) + *decoding_; }
 
     // Frame work: time-outs, then socket progress for up to a few milliseconds.
     void Pump();
@@ -90,6 +91,8 @@ public:
 
 private:
     void Collect();
+    // Decodes the answer's picture on a worker and ends the transfer on the main thread.
+    void DecodeTexture(std::shared_ptr<detail::WebTransfer> transfer);
     // Whether the answer is a redirect the request may follow; `refusal` says why not.
     bool FollowRedirect(detail::WebTransfer& transfer);
     void Finish(detail::WebTransfer& transfer, CURLcode code);
@@ -102,6 +105,7 @@ private:
     Connection quitDrain_ = 0;
     CURLM* multi_ = nullptr;
     std::vector<std::shared_ptr<detail::WebTransfer>> active_;
+    std::shared_ptr<int> decoding_ = std::make_shared<int>(0);
 };
 
 }  // namespace Engine

@@ -48,7 +48,7 @@ void CatalogPageGridViewControl::Initialize(int pageIndex, std::shared_ptr<Engin
 void CatalogPageGridViewControl::OnPageSpriteDownloadedPostInit(int index) {
     if (index != _pageIndex) return;
     CatalogViewWindow* viewer = Viewer();
-    std::shared_ptr<Engine::Sprite> sprite = viewer ? viewer->GetPageSpriteAtIndex(_pageIndex) : nullptr;
+    std::shared_ptr<Engine::Sprite> sprite = viewer ? viewer->GetPageThumbnailAtIndex(_pageIndex) : nullptr;
     if (!sprite) return;
     Show(std::move(sprite));
     StopListening();

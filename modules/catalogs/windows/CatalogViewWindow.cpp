@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "data/analytics/AnalyticsEvent.hpp"
 #include "data/controller/DatabaseContext.hpp"
 #include "data/models/Catalog.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Player.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/image/Sprite.hpp"
+#include "engine/image/Texture2D.hpp"
 #include "engine/json/DateTime.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -39,6 +42,42 @@ Engine::SceneObject* FirstChild(Engine::Image& image) {
 
 void SetActive(const Engine::Ref<Nimbrel::UI::Controls::ButtonControl>& button, bool active) {
     if (auto* control = button.Get()) control->Object()->SetActive(active);
+}
+
+// The grid's copy of a page: each pixel the average of the block of the page it covers.
+// Null when the page is already no wider than the copy would be.
+std::shared_ptr<Engine::Sprite> Thumbnail(const std::shared_ptr<Engine::Texture>& page, int width) {
+    if (!page || page->Width() <= width || page->Height() <= 0) return nullptr;
+    const int sourceWidth = page->Width(), sourceHeight = page->Height();
+    const int height = std::max(1, static_cast<int>(static_cast<long long>(sourceHeight) * width / sourceWidth));
+    const std::vector<Engine::Color32>& source = page->DisplayPixels();
+    std::vector<Engine::Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const int y0 = static_cast<int>(static_cast<long long>(y) * sourceHeight / height);
+        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * sourceHeight / height));
+        for (int x = 0; x < width; ++x) {
+            const int x0 = static_cast<int>(static_cast<long long>(x) * sourceWidth / width);
+            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * sourceWidth / width));
+            unsigned r = 0, g = 0, b = 0, a = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const Engine::Color32* row = source.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sourceWidth);
+                for (int sx = x0; sx < x1; ++sx) {
+                    r += row[sx].r;
+                    g += row[sx].g;
+                    b += row[sx].b;
+                    a += row[sx].a;
+                }
+            }
+            const unsigned n = static_cast<unsigned>((y1 - y0) * (x1 - x0));
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                Engine::Color32{static_cast<std::uint8_t>((r + n / 2) / n), static_cast<std::uint8_t>((g + n / 2) / n),
+                                static_cast<std::uint8_t>((b + n / 2) / n), static_cast<std::uint8_t>((a + n / 2) / n)};
+        }
+    }
+    auto texture = std::make_shared<Engine::Texture2D>(width, height);
+    if (!texture->SetPixels32(pixels)) return nullptr;
+    texture->Apply();
+    return Engine::Sprite::Create(texture);
 }
 
 }  // namespace
@@ -126,7 +165,11 @@ void CatalogViewWindow::Open(std::shared_ptr<Database::Models::Catalog> catalog)
         });
         controller->ResetController();
     }
-    _pageSpriteArray.assign(static_cast<std::size_t>(_catalogTotalPageCount), nullptr);
+    const auto pages = static_cast<std::size_t>(_catalogTotalPageCount);
+    _pageSpriteArray.assign(pages, nullptr);
+    pageBytes_.assign(pages, nullptr);
+    pageDecoding_.assign(pages, false);
+    thumbnailSprites_.assign(pages, nullptr);
 
     LogAnalytics("pdf_view");
     std::string header = _catalog->Retailer ? _catalog->Retailer->Name + " " + _catalog->Name : _catalog->Name;
@@ -150,6 +193,8 @@ void CatalogViewWindow::Open(std::shared_ptr<Database::Models::Catalog> catalog)
     int startPage = 1;
     if (_catalog->Page1) {
         _pageSpriteArray[0] = _catalog->Page1;
+        thumbnailSprites_[0] = Thumbnail(_catalog->Page1->GetTexture(), THUMBNAIL_WIDTH);
+        if (!thumbnailSprites_[0]) thumbnailSprites_[0] = _catalog->Page1;
         TargetPageIndexChanged();
         startPage = 2;
     }
@@ -172,22 +217,104 @@ Engine::Task<void> CatalogViewWindow::DownloadPages(int startPage) {
         path += "?t=" + std::to_string(Engine::DateTime::Now().Ticks());
         DatabaseContext* client = DatabaseContext::Instance.Get();
         if (!client) co_return;
-        DatabaseContext::SpriteCallback arrived = [self, i](std::shared_ptr<Engine::Sprite> sprite) {
+        DatabaseContext::PictureCallback arrived = [self, i](std::shared_ptr<Engine::Texture2D> texture,
+                                                             std::vector<unsigned char> bytes) {
             CatalogViewWindow* viewer = self.Get();
             if (!viewer || !viewer->Alive() || viewer->_pageSpriteArray.size() < static_cast<std::size_t>(i)) return;
             if (i == 1) viewer->TargetPageIndexChanged();
-            viewer->_pageSpriteArray[static_cast<std::size_t>(i - 1)] = std::move(sprite);
-            viewer->OnPageDownloaded.Raise(i - 1);
+            viewer->OnPictureArrived(i - 1, std::move(texture), std::move(bytes));
         };
-        Engine::Task<void> download = client->DownloadImage(std::move(path), std::move(arrived));
+        Engine::Task<bool> download = client->DownloadPicture(std::move(path), std::move(arrived));
         co_await download;
         if (!self || !self->Alive()) co_return;
     }
 }
 
+void CatalogViewWindow::OnPictureArrived(int index, std::shared_ptr<Engine::Texture2D> texture,
+                                         std::vector<unsigned char> bytes) {
+    const auto at = static_cast<std::size_t>(index);
+    if (texture) {
+        _pageSpriteArray[at] = Engine::Sprite::Create(texture);
+        if (!bytes.empty()) pageBytes_[at] = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
+        if (texture->Width() <= THUMBNAIL_WIDTH) {
+            thumbnailSprites_[at] = _pageSpriteArray[at];
+        } else if (Engine::Player* player = Engine::Player::Current()) {
+            // The grid's copy is made on a worker (the page's pixels are not written to again)
+            // and handed to its thumbnail when it is there.
+            Engine::Ref<CatalogViewWindow> self(this);
+            std::shared_ptr<Engine::Texture> page = texture;
+            Engine::Task<std::shared_ptr<Engine::Sprite>> shrink =
+                player->RunOnWorker([page] { return Thumbnail(page, THUMBNAIL_WIDTH); });
+            shrink.Then([self, index](const std::shared_ptr<Engine::Sprite>& thumbnail) {
+                CatalogViewWindow* viewer = self.Get();
+                if (!viewer || !thumbnail || static_cast<std::size_t>(index) >= viewer->thumbnailSprites_.size()) return;
+                viewer->thumbnailSprites_[static_cast<std::size_t>(index)] = thumbnail;
+                for (const auto& control : viewer->thumbnails_)
+                    if (auto* grid = control.Get(); grid && grid->PageIndex() == index) grid->OverrideSetSprite(thumbnail);
+            });
+        }
+    } else {
+        _pageSpriteArray[at] = nullptr;
+    }
+    ReleaseFarPages();
+    OnPageDownloaded.Raise(index);
+}
+
+void CatalogViewWindow::ReleaseFarPages() {
+    auto near = [this](int index) {
+        return std::abs(index - _currentPageIndex) <= PAGES_KEPT_DECODED ||
+               std::abs(index - _targetPageIndex) <= PAGES_KEPT_DECODED;
+    };
+    Engine::Player* player = Engine::Player::Current();
+    Engine::Ref<CatalogViewWindow> self(this);
+    for (int index = 0; index < static_cast<int>(_pageSpriteArray.size()); ++index) {
+        const auto at = static_cast<std::size_t>(index);
+        if (!pageBytes_[at]) continue;  // never arrived, failed, or held by the catalogue itself
+        if (!near(index)) {
+            _pageSpriteArray[at] = nullptr;
+            continue;
+        }
+        if (_pageSpriteArray[at] || pageDecoding_[at] || !player) continue;
+        // A page coming near again is decoded on a worker before it is turned to.
+        pageDecoding_[at] = true;
+        std::shared_ptr<const std::vector<unsigned char>> bytes = pageBytes_[at];
+        Engine::Task<std::shared_ptr<Engine::Texture2D>> decode =
+            player->RunOnWorker([bytes] { return Engine::Texture2D::Decode(*bytes); });
+        decode.Then(
+            [self, index](const std::shared_ptr<Engine::Texture2D>& texture) {
+                CatalogViewWindow* viewer = self.Get();
+                const auto slot = static_cast<std::size_t>(index);
+                if (!viewer || slot >= viewer->pageDecoding_.size()) return;
+                viewer->pageDecoding_[slot] = false;
+                if (texture && !viewer->_pageSpriteArray[slot]) viewer->_pageSpriteArray[slot] = Engine::Sprite::Create(texture);
+                viewer->ReleaseFarPages();
+            },
+            [self, index](std::exception_ptr) {
+                CatalogViewWindow* viewer = self.Get();
+                if (viewer && static_cast<std::size_t>(index) < viewer->pageDecoding_.size())
+                    viewer->pageDecoding_[static_cast<std::size_t>(index)] = false;
+            });
+    }
+}
+
 std::shared_ptr<Engine::Sprite> CatalogViewWindow::GetPageSpriteAtIndex(int index) const {
     if (index < 0 || index >= static_cast<int>(_pageSpriteArray.size())) return nullptr;
-    return _pageSpriteArray[static_cast<std::size_t>(index)];
+    const auto at = static_cast<std::size_t>(index);
+    if (!_pageSpriteArray[at] && at < pageBytes_.size() && pageBytes_[at]) {
+        // Asked for a page released to its bytes (a jump through the grid): decode it now.
+        if (auto texture = Engine::Texture2D::Decode(*pageBytes_[at])) _pageSpriteArray[at] = Engine::Sprite::Create(texture);
+    }
+    return _pageSpriteArray[at];
+}
+
+std::shared_ptr<Engine::Sprite> CatalogViewWindow::GetPageThumbnailAtIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(thumbnailSprites_.size())) return nullptr;
+    return thumbnailSprites_[static_cast<std::size_t>(index)];
+}
+
+int CatalogViewWindow::DecodedPageCount() const {
+    return static_cast<int>(std::count_if(_pageSpriteArray.begin(), _pageSpriteArray.end(),
+                                          [](const std::shared_ptr<Engine::Sprite>& sprite) { return sprite != nullptr; }));
 }
 
 void CatalogViewWindow::TargetPageIndexChanged() {
@@ -240,6 +367,7 @@ Engine::Routine CatalogViewWindow::PageChange(int target) {
     const bool next = _currentPageIndex < target;
     _currentPageIndex = target;
     if (page) ShowPage(*page, target);
+    ReleaseFarPages();
 
     if (Engine::Image* copy = outgoing.Get()) {
         auto* rect = copy->Object()->GetComponent<Engine::RectTransform>();
@@ -286,6 +414,9 @@ void CatalogViewWindow::StopEverything() {
     StopAllRoutines();
     _targetPageIndexChangedCRT = {};
     _pageSpriteArray.clear();
+    pageBytes_.clear();
+    pageDecoding_.clear();
+    thumbnailSprites_.clear();
 }
 
 void CatalogViewWindow::OnReturnButtonClicked() {
@@ -348,7 +479,7 @@ void CatalogViewWindow::OnGridViewButtonClicked() {
         if (!thumbnail) continue;
         thumbnail->Object()->SetName("Page" + std::to_string(index + 1));
         thumbnail->Object()->SetActive(true);
-        thumbnail->Initialize(index, _pageSpriteArray[static_cast<std::size_t>(index)]);
+        thumbnail->Initialize(index, GetPageThumbnailAtIndex(index));
         thumbnail->OnPageButtonClicked.Subscribe(this, [self](int pageIndex) {
             if (self) self->OnPagePreviewButtonClicked(pageIndex);
         });

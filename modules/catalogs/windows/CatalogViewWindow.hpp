@@ -22,6 +22,7 @@ namespace Engine {
 class Image;
 class SceneObject;
 class Sprite;
+class Texture2D;
 }  // namespace Engine
 
 namespace Nimbrel::UI::Controls {
@@ -76,7 +77,17 @@ public:
     // Shows the share button for this file; an empty path leaves the button doing nothing.
     void EnableShare(const std::string& filePath);
     // Null for an index outside the pages or a page not (or not successfully) downloaded.
+    // A page far from the one shown is decoded again from its file bytes when asked for.
     std::shared_ptr<Engine::Sprite> GetPageSpriteAtIndex(int index) const;
+    // The grid's copy of a page, at most THUMBNAIL_WIDTH pixels wide; null as above.
+    std::shared_ptr<Engine::Sprite> GetPageThumbnailAtIndex(int index) const;
+    // Decoded page pictures held at this moment (the grid's copies apart).
+    int DecodedPageCount() const;
+
+    // Only the pages this close to the one shown (or turned to) stay decoded; the others are
+    // held as their file bytes and a thumbnail, so a long catalogue fits in memory.
+    static constexpr int PAGES_KEPT_DECODED = 2;
+    static constexpr int THUMBNAIL_WIDTH = 360;
 
     // Button and gesture handlers.
     void OnReturnButtonClicked();
@@ -124,7 +135,14 @@ private:
     void LogAnalytics(const char* eventName) const;
     bool Alive() const;
 
-    std::vector<std::shared_ptr<Engine::Sprite>> _pageSpriteArray;
+    void OnPictureArrived(int index, std::shared_ptr<Engine::Texture2D> texture, std::vector<unsigned char> bytes);
+    void ReleaseFarPages();
+
+    // Decoded pages; a page released to its bytes is decoded again on demand.
+    mutable std::vector<std::shared_ptr<Engine::Sprite>> _pageSpriteArray;
+    std::vector<std::shared_ptr<const std::vector<unsigned char>>> pageBytes_;
+    std::vector<bool> pageDecoding_;  // a page being decoded again on a worker
+    std::vector<std::shared_ptr<Engine::Sprite>> thumbnailSprites_;
     std::shared_ptr<Database::Models::Catalog> _catalog;
     int _catalogTotalPageCount = 0;
     int _currentPageIndex = -1;

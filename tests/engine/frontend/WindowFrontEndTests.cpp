@@ -206,4 +206,46 @@ TEST_F(WindowFrontEndTest, OffScreenWindowRunsFramesDrawsAndQuitsWithTheApp) {
     EXPECT_TRUE(log.Contains("First frame drawn"));
 }
 
+// The first finger is the pointer (SDL reports it as the mouse too); a second one is a touch
+// of its own, placed through the window's size, so two fingers pinch.
+TEST_F(WindowFrontEndTest, ASecondFingerIsATouchBesideThePointerUntilItLifts) {
+    Testing::NoDisplay noDisplay;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    BuildScene(1080, 1920);
+    WindowFrontEnd window(*player, options);
+    std::string error;
+    if (!window.Open(&error)) GTEST_SKIP() << "SDL has no off-screen driver here: " << error;
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    // Window 740x960 with bars of 100 on either side: window x 0.5 is the screen's middle.
+    window.HandleEvent(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 370, 480));
+    driver->Step(1);
+    EXPECT_EQ(Input::TouchCount(), 1) << "the first finger is the pointer alone";
+
+    window.HandleEvent(finger(SDL_FINGERDOWN, 2, 0.5f, 0.25f));
+    driver->Step(1);
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouchPosition(1), Vector2(540, 1440));
+    window.HandleEvent(finger(SDL_FINGERMOTION, 2, 0.5f, 0.75f));
+    driver->Step(1);
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouchPosition(1), Vector2(540, 480));
+
+    window.HandleEvent(finger(SDL_FINGERUP, 2, 0.5f, 0.75f));
+    driver->Step(1);
+    EXPECT_EQ(Input::TouchCount(), 1);
+    window.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 370, 480));
+    window.HandleEvent(finger(SDL_FINGERUP, 1, 0.5f, 0.5f));
+    driver->Step(1);
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
 }  // namespace
+

@@ -433,4 +433,58 @@ TEST_F(CatalogViewWindowTest, TheGridIsMadeOnceAndAThumbnailOpensItsPage) {
     EXPECT_EQ(window->CurrentPageIndex(), 3);
 }
 
+// Pages wider than the grid's copies, so that the grid gets copies of its own.
+std::vector<unsigned char> WidePageBytes(int shade) {
+    Engine::Texture2D page(720, 1000);
+    std::vector<Engine::Color32> pixels(720u * 1000u, Engine::Color32(static_cast<std::uint8_t>(shade), 100, 50, 255));
+    page.SetPixels32(pixels);
+    page.Apply();
+    auto bytes = page.EncodeToJPG(80);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(CatalogViewWindowTest, OnlyPagesNearTheOneShownStayDecodedAndTheRestComeBackFromTheirBytes) {
+    constexpr int PAGES = 12;
+    for (int i = 1; i <= PAGES; ++i) server.SetBytes("GET", PageName(i), WidePageBytes(i * 20), "image/jpeg");
+    window->Open(MakeCatalog("Debeli katalog", PAGES));
+    ASSERT_TRUE(AllPagesIn());
+    Settle();
+    // Page 1 shown: it and the two after it are decoded; the others wait as file bytes.
+    EXPECT_EQ(window->DecodedPageCount(), 1 + CatalogViewWindow::PAGES_KEPT_DECODED);
+    for (int i = 0; i < PAGES; ++i) {
+        auto thumbnail = window->GetPageThumbnailAtIndex(i);
+        ASSERT_TRUE(thumbnail) << "page " << i + 1;
+        EXPECT_EQ(thumbnail->GetTexture()->Width(), CatalogViewWindow::THUMBNAIL_WIDTH);
+        EXPECT_EQ(thumbnail->GetTexture()->Height(), 500) << "the page's shape";
+    }
+
+    // Turning on one page at a time never waits for a decode: the pages coming near are
+    // decoded again on a worker before they are turned to.
+    for (int turn = 0; turn < 6; ++turn) {
+        window->OnNextButtonClicked();
+        Settle();
+    }
+    ASSERT_EQ(window->CurrentPageIndex(), 6);
+    EXPECT_EQ(window->DecodedPageCount(), 1 + 2 * CatalogViewWindow::PAGES_KEPT_DECODED);
+    for (int i = 4; i <= 8; ++i) EXPECT_EQ(window->GetPageSpriteAtIndex(i)->GetTexture()->Width(), 720) << i;
+
+    // A page far away is still there when asked for, and shows what it showed before.
+    auto far = window->GetPageSpriteAtIndex(0);
+    ASSERT_TRUE(far);
+    EXPECT_NEAR(far->GetTexture()->DisplayPixels()[0].r, 20, 3);
+
+    // The grid shows the copies; a thumbnail takes the reader to its page, decoded again.
+    window->_gridViewButtonControl->OnClick().Invoke();
+    ASSERT_EQ(window->Thumbnails().size(), static_cast<std::size_t>(PAGES));
+    EXPECT_EQ(window->Thumbnails()[11]->_pagePreviewImage->GetSprite(), window->GetPageThumbnailAtIndex(11));
+    window->Thumbnails()[11]->_pageButton->OnClick().Invoke();
+    Settle();
+    EXPECT_EQ(window->CurrentPageIndex(), 11);
+    ASSERT_TRUE(window->_currentPageImage->GetSprite());
+    EXPECT_EQ(window->_currentPageImage->GetSprite()->GetTexture()->Width(), 720);
+    EXPECT_NEAR(window->_currentPageImage->GetSprite()->GetTexture()->DisplayPixels()[0].r, 240, 3);
+    EXPECT_LE(window->DecodedPageCount(), 1 + 2 * CatalogViewWindow::PAGES_KEPT_DECODED);
+}
+
 }  // namespace
+
