@@ -1,6 +1,8 @@
 #include "modules/loyalty/screens/LoyaltyScreens.hpp"
 
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RawImage.hpp"
+#include "engine/ui/layout/AspectRatioFitter.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/screens/ScreenKit.hpp"
 #include "modules/loyalty/camera/DeviceCameraController.hpp"
@@ -20,8 +22,15 @@ void AddToMainScene(MainSceneParts& parts) {
         Engine::SceneObject* preview = Nimbrel::UI::Screens::ScreenKit::Node(
             context.mainCanvas, "CameraPreview", Nimbrel::UI::Screens::Placement::Fill())->Object();
         preview->SetActive(false);
+        preview->AddComponent<Engine::Image>()->SetColor(Engine::Color(0, 0, 0, 1));
         camera->ui = preview;
-        camera->previewImage = preview->AddComponent<Engine::RawImage>();
+        // The camera's picture covers the screen at its own proportions; the sides that do not
+        // fit are cut off.
+        Engine::SceneObject* image = Engine::RectTransform::Create("CameraImage", preview)->Object();
+        camera->previewImage = image->AddComponent<Engine::RawImage>();
+        auto* fitter = image->AddComponent<Engine::AspectRatioFitter>();
+        fitter->SetAspectMode(Engine::AspectRatioFitter::AspectMode::EnvelopeParent);
+        camera->previewAspectFitter = fitter;
     });
 }
 

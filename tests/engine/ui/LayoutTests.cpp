@@ -4,6 +4,7 @@
 
 #include "UIFixture.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/layout/AspectRatioFitter.hpp"
 #include "engine/ui/layout/ContentSizeFitter.hpp"
 #include "engine/ui/layout/GridLayoutGroup.hpp"
 #include "engine/ui/layout/HorizontalLayoutGroup.hpp"
@@ -335,6 +336,56 @@ TEST_F(LayoutTest, GroupInsideStretchedPanelRelaysWhenTheScreenChanges) {
     driver->Step();
     EXPECT_NEAR(a->GetRect().width, 400, 0.01f);
     EXPECT_NEAR(b->WorldRect().x, 400, 0.01f);
+}
+
+TEST_F(LayoutTest, AspectRatioFitterKeepsTheShapeAgainstItsParent) {
+    using Mode = AspectRatioFitter::AspectMode;
+    struct Case {
+        Mode mode;
+        Vector2 parent;
+        float ratio;
+        Vector2 expected;
+    };
+    const std::vector<Case> cases = {
+        {Mode::FitInParent, {1080, 1920}, 16.f / 9.f, {1080, 607.5f}},
+        {Mode::FitInParent, {1920, 1080}, 4.f / 3.f, {1440, 1080}},
+        {Mode::EnvelopeParent, {1080, 1920}, 16.f / 9.f, {3413.333f, 1920}},
+        {Mode::EnvelopeParent, {1920, 1080}, 1.f, {1920, 1920}},
+        {Mode::WidthControlsHeight, {1000, 1000}, 2.f, {300, 150}},
+        {Mode::HeightControlsWidth, {1000, 1000}, 2.f, {400, 200}},
+        {Mode::FitInParent, {800, 600}, 0.f, {300, 200}},
+        {Mode::None, {800, 600}, 2.f, {300, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        RectTransform* parent = Container(c.parent);
+        auto* rect = RectTransform::Create("Preview", parent->Object());
+        rect->SetSizeDelta({300, 200});
+        auto* fitter = rect->Object()->AddComponent<AspectRatioFitter>();
+        fitter->SetAspectRatio(c.ratio);
+        fitter->SetAspectMode(c.mode);
+        EXPECT_NEAR(rect->GetRect().width, c.expected.x, 0.01f);
+        EXPECT_NEAR(rect->GetRect().height, c.expected.y, 0.01f);
+        if (c.mode == Mode::FitInParent && c.ratio > 0) {
+            Rect placed = Placed(parent, rect);
+            EXPECT_NEAR(placed.x + placed.width / 2, c.parent.x / 2, 0.01f) << "centred";
+            EXPECT_NEAR(placed.y + placed.height / 2, c.parent.y / 2, 0.01f);
+        }
+        Destroy(parent->Object());
+    }
+}
+
+TEST_F(LayoutTest, AspectRatioFitterFollowsItsParentsSize) {
+    RectTransform* parent = Container({1000, 1000});
+    auto* rect = RectTransform::Create("Preview", parent->Object());
+    auto* fitter = rect->Object()->AddComponent<AspectRatioFitter>();
+    fitter->SetAspectMode(AspectRatioFitter::AspectMode::FitInParent);
+    fitter->SetAspectRatio(2);
+    EXPECT_NEAR(rect->GetRect().height, 500, 0.01f);
+    parent->SetSizeDelta({400, 1000});
+    driver->Step();
+    EXPECT_NEAR(rect->GetRect().width, 400, 0.01f);
+    EXPECT_NEAR(rect->GetRect().height, 200, 0.01f);
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // gallery requests, leaving the code scanner, and the saveable that keeps the user's cards.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "data/settings/UserSettingsController.hpp"
+#include "engine/device/camera/CameraSources.hpp"
+#include "engine/device/camera/PictureFrameSource.hpp"
+#include "engine/image/Texture2D.hpp"
 #include "engine/settings/SettingsStore.hpp"
+#include "engine/ui/layout/AspectRatioFitter.hpp"
 #include "engine/ui/RawImage.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/widgets/InputField.hpp"
@@ -28,7 +33,28 @@ using Orvalis::User::UserSettingsController;
 
 class LoyaltyServicesTest : public Testing::PlayerFixture {
 protected:
-    LoyaltyServicesTest() { Engine::SettingsStore::Default().Invalidate(); }
+    LoyaltyServicesTest() {
+        Engine::SettingsStore::Default().Invalidate();
+        // The device's camera films one grey 64x48 picture.
+        Engine::Texture2D picture(64, 48);
+        picture.SetPixels32(std::vector<Engine::Color32>(64 * 48, Engine::Color32(100, 100, 100)));
+        std::vector<std::uint8_t> png = picture.EncodeToPNG();
+        cameraPicture = temp.Path() / "camera.png";
+        std::ofstream(cameraPicture, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        UseCamera(true, {.torch = true, .focus = false});
+    }
+    ~LoyaltyServicesTest() override { Engine::CameraSources::SetOverride({}); }
+
+    void UseCamera(bool present, Engine::CameraCapabilities capabilities = {}) {
+        std::vector<std::filesystem::path> pictures;
+        if (present) pictures.push_back(cameraPicture);
+        Engine::CameraSources::SetOverride([pictures, capabilities, this] {
+            auto source = std::make_unique<Engine::PictureFrameSource>(pictures, capabilities);
+            cameraSource = source.get();
+            return source;
+        });
+    }
 
     DeviceCameraController* MakeCamera(bool withPreview) {
         auto* camera = MakeObject("Camera")->AddComponent<DeviceCameraController>();
@@ -40,6 +66,8 @@ protected:
         return camera;
     }
     Engine::SceneObject* preview = nullptr;
+    std::filesystem::path cameraPicture;
+    Engine::PictureFrameSource* cameraSource = nullptr;
 };
 
 TEST_F(LoyaltyServicesTest, CameraStartsOnceAndOnlyWhenItCan) {
@@ -60,6 +88,93 @@ TEST_F(LoyaltyServicesTest, CameraStartsOnceAndOnlyWhenItCan) {
     int created = log.Count("camera created");
     camera->InitializeCamera();
     EXPECT_EQ(log.Count("camera created"), created);
+}
+
+TEST_F(LoyaltyServicesTest, WithoutADeviceCameraTheControllerHasNoPreview) {
+    UseCamera(false);
+    DeviceCameraController* camera = MakeCamera(true);
+    camera->InitializeCamera();
+    EXPECT_TRUE(camera->IsInitialized());
+    EXPECT_FALSE(camera->HasCamera());
+    EXPECT_EQ(camera->PreviewTexture(), nullptr) << "no preview texture: the screens take the no-camera path";
+    EXPECT_FALSE(camera->HasTorch());
+    EXPECT_FALSE(camera->HasFocus());
+    int started = 0;
+    camera->OnPreviewStarted.Subscribe(camera, [&] { ++started; });
+    camera->StartWork();
+    camera->SetTorchOn(true);
+    camera->tapFocus();
+    camera->swithCamera();
+    driver->Step(3);
+    EXPECT_FALSE(camera->IsPlaying());
+    EXPECT_EQ(started, 0);
+
+    // A camera plugged in later is not taken up: the camera is set up once per run.
+    UseCamera(true);
+    camera->InitializeCamera();
+    EXPECT_FALSE(camera->HasCamera());
+}
+
+TEST_F(LoyaltyServicesTest, StopWorkBeforeSetUpOnlyEmptiesThePreview) {
+    DeviceCameraController* camera = MakeCamera(true);
+    camera->previewImage->SetTexture(std::make_shared<Engine::Texture2D>(4, 4));
+    camera->StopWork();
+    EXPECT_EQ(camera->previewImage->GetTexture(), nullptr);
+    EXPECT_FALSE(camera->IsInitialized());
+    EXPECT_FALSE(camera->HasCamera());
+    EXPECT_EQ(cameraSource, nullptr) << "no device was touched";
+}
+
+TEST_F(LoyaltyServicesTest, ThePreviewFitsTheCameraAndMirrorsTheFrontOne) {
+    DeviceCameraController* camera = MakeCamera(true);
+    auto* fitter = preview->AddComponent<Engine::AspectRatioFitter>();
+    camera->previewAspectFitter = fitter;
+    camera->cameraMode = 1;
+    int started = 0;
+    camera->OnPreviewStarted.Subscribe(camera, [&] { ++started; });
+    camera->InitializeCamera();
+    ASSERT_NE(camera->PreviewTexture(), nullptr) << "the preview texture exists once the device opens";
+    EXPECT_EQ(cameraSource->Facing(), Engine::CameraFacing::Front);
+    EXPECT_TRUE(camera->HasTorch());
+    EXPECT_FALSE(camera->HasFocus());
+    auto* rect = preview->GetComponent<Engine::RectTransform>();
+
+    // The front camera started twice stays mirrored.
+    for (int round = 1; round <= 2; ++round) {
+        camera->StartWork();
+        driver->Step();
+        EXPECT_EQ(started, round);
+        EXPECT_EQ(camera->previewImage->GetTexture(), camera->PreviewTexture());
+        EXPECT_FLOAT_EQ(fitter->AspectRatio(), 64.f / 48.f);
+        EXPECT_FLOAT_EQ(rect->LocalScale().x, -1);
+        camera->StopWork();
+        EXPECT_EQ(camera->previewImage->GetTexture(), nullptr);
+        EXPECT_FALSE(camera->IsPlaying());
+    }
+
+    // Back to the back camera while it runs: shown the right way round again.
+    camera->StartWork();
+    camera->swithCamera();
+    EXPECT_EQ(camera->CameraMode(), 0);
+    EXPECT_EQ(cameraSource->Facing(), Engine::CameraFacing::Back);
+    driver->Step();
+    EXPECT_FLOAT_EQ(rect->LocalScale().x, 1);
+    EXPECT_EQ(started, 3);
+
+    camera->SetTorchOn(true);
+    EXPECT_TRUE(cameraSource->TorchOn());
+    camera->toggleTorch();
+    EXPECT_FALSE(camera->IsTorchOn());
+    EXPECT_FALSE(cameraSource->TorchOn());
+}
+
+TEST_F(LoyaltyServicesTest, APreviewWithoutAFitterKeepsItsLayout) {
+    DeviceCameraController* camera = MakeCamera(true);
+    camera->InitializeCamera();
+    camera->StartWork();
+    driver->Step();
+    EXPECT_EQ(log.Count("DeviceCameraController PreviewStart No previewAspectFitter"), 1);
+    EXPECT_EQ(camera->previewImage->GetTexture(), camera->PreviewTexture());
 }
 
 TEST_F(LoyaltyServicesTest, HomeViewsAskForTheCameraGallery) {
