@@ -27,6 +27,7 @@
 #include "modules/promotions/favorites/PromotionsFavoritesManager.hpp"
 #include "modules/promotions/map/PromotionsMap.hpp"
 #include "modules/promotions/screens/ProfileScreen.hpp"
+#include "modules/promotions/screens/PromotionsFilterScreens.hpp"
 #include "modules/promotions/tags/TagsManager.hpp"
 #include "modules/promotions/views/ProfileView.hpp"
 #include "modules/promotions/views/PromoHomeView.hpp"
@@ -55,7 +56,6 @@ using UI::Views::Promotions::PromoHomeView;
 using UI::Views::Promotions::PromotionsMap;
 
 constexpr float ROW_HEIGHT = 380;
-constexpr float SEARCH_HEIGHT = 150;
 constexpr Engine::Color PROMO_RED{0.86f, 0.13f, 0.15f, 1};
 constexpr Engine::Color MUTED{0.45f, 0.45f, 0.45f, 1};
 constexpr TextStyle NAME{40, Engine::FontStyle::Normal, Engine::TextAnchor::UpperLeft, StyleSheet::INK};
@@ -181,45 +181,13 @@ Engine::SceneObject* BuildLocationMap(Engine::SceneObject* parent) {
     return root;
 }
 
-HomeViewSearchFiltersControl* BuildFilterBar(Engine::SceneObject* view) {
-    Engine::SceneObject* bar =
-        Kit::Panel(view, "SearchFilters", {.place = Placement::Top(SEARCH_HEIGHT), .color = StyleSheet::PANEL})->Object();
-    auto* row = Kit::Row(bar, "SearchBar",
-                         {.place = Placement::Fill(),
-                          .padding = {24, 24, 20, 20},
-                          .gap = StyleSheet::SMALL_GAP,
-                          .alignment = Engine::TextAnchor::MiddleLeft,
-                          .expandWidth = false,
-                          .expandHeight = false});
-    Engine::InputField* input =
-        Kit::InputField(row->Object(), "Input", {.cell = Cell::Wide(110), .background = StyleSheet::LIGHT_BUTTON});
-    if (auto* placeholder = input->Object()->GetComponentInChildren<Engine::Text>(true))
-        Localize(placeholder, "PromotionsModule", "SearchPlaceholder");
-    auto* button = Kit::Button(row->Object(), "SearchButton",
-                               {.cell = Cell::Size(220, 110), .background = StyleSheet::ACCENT,
-                                .label = StyleSheet::BUTTON.Coloured(StyleSheet::PANEL)});
-    if (Engine::Text* label = button->Object()->GetComponentInChildren<Engine::Text>(true))
-        Localize(label, "PromotionsModule", "SearchButton");
-    auto* searchBar = row->Object()->AddComponent<UI::Controls::SearchBarControl>();
-    searchBar->searchInputField = input;
-    searchBar->searchButton = button;
-
-    Engine::SceneObject* holder = Kit::Node(bar, "MapHolder", Placement::Sized({0, 0}))->Object();
-    auto* filters = bar->AddComponent<HomeViewSearchFiltersControl>();
-    filters->searchBar = searchBar;
-    filters->mapHolder = Engine::RectTransform::Of(holder);
-    return filters;
-}
-
 Nimbrel::UI::Views::View* BuildHomeView(Engine::SceneObject* views) {
     auto* view = ApplicationManagement::Modules::AddModuleView<PromoHomeView>(views, "Home");
-    Engine::SceneObject* root = view->Object();
-    view->searchFilters = BuildFilterBar(root);
-
-    Placement below = Placement::Fill();
-    below.size = {0, -SEARCH_HEIGHT};
-    below.position = {0, -SEARCH_HEIGHT / 2};
-    Engine::SceneObject* area = Kit::Node(root, "ProductsArea", below)->Object();
+    // The filter bar on top grows when its day panel unfolds; the list takes the rest.
+    Engine::SceneObject* root =
+        Kit::Column(view->Object(), "Layout", {.place = Placement::Fill(), .expandHeight = false})->Object();
+    view->searchFilters = BuildPromotionsFilterBar(root);
+    Engine::SceneObject* area = Kit::Node(root, "ProductsArea", {}, {.flexibleHeight = 1})->Object();
     auto* top = Kit::Panel(area, "TopPromotion", {.place = Placement::Top(ROW_HEIGHT)})->Object()
                     ->AddComponent<UI::Controls::PromotionControl>();
     top->Object()->SetActive(false);
@@ -318,6 +286,7 @@ void RegisterPromotionsScreens() {
     Engine::Resources::RegisterScreen("Promotions/ProductRow", BuildProductRow);
     Engine::Resources::RegisterScreen(PRODUCT_TILE_RESOURCE, BuildProductTileResource);
     RegisterPromotionsListsScreens();
+    RegisterPromotionsFilterScreens();
     Engine::Resources::RegisterScreen(PROMOTIONS_MAP_RESOURCE, BuildLocationMap);
     Engine::Resources::RegisterScreen("Windows/ProductWindow", BuildProductWindow);
     Engine::Resources::RegisterScreen("Windows/SponsoredProductWindow", BuildSponsoredProductWindow);

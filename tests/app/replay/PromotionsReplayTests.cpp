@@ -56,7 +56,7 @@ TEST_F(PromotionsReplayTests, ProductsPagesSearchesAProductWindowAndBack) {
     EXPECT_FALSE(home->Data().empty()) << found.tree;
     for (const auto& product : home->Data()) EXPECT_NE(product->Name.find("aj"), std::string::npos) << product->Name;
 
-    Replay(Part(script, "tap 300 890", "screenshot promotions-product\n"));
+    Replay(Part(script, "tap 300 1060", "screenshot promotions-product\n"));
     const Shot& window = Screenshot("promotions-product");
     EXPECT_TRUE(ShowsText("Trenutna cijena") || ShowsText("\xE2\x82\xAC")) << window.tree;
 
