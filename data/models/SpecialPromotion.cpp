@@ -40,6 +40,17 @@ Engine::Task<void> SpecialPromotion::DownAsync() {
     if (SpecialPromotion* promotion = self.Get()) co_await promotion->DownloadPromoImage();
 }
 
+Engine::Task<void> SpecialPromotion::InitAll(std::vector<std::shared_ptr<SpecialPromotion>> banners,
+                                             std::weak_ptr<void> alive) {
+    for (auto& banner : banners)
+        if (banner) banner->Init();
+    for (std::size_t i = 0; !alive.expired() && i < banners.size(); ++i) {
+        if (!banners[i]) continue;
+        Engine::Task<void> pictures = banners[i]->DownAsync();
+        co_await pictures;
+    }
+}
+
 void SpecialPromotion::DownloadDescriptionImage1(int) { (void)DownloadPromoImage(); }
 
 Engine::Task<void> SpecialPromotion::DownloadPromoImage() {

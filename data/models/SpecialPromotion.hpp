@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "data/models/Entry.hpp"
 #include "data/models/ITextAndImageEntity.hpp"
@@ -55,6 +56,10 @@ public:
     // The banner (the first frame's path replaces BannerImagePath for an animated one), then
     // the description picture, each raising its event when set.
     Engine::Task<void> DownAsync() override;
+    // A start-up record's banners: each one's Init, then their pictures one banner after
+    // another, while `alive` (the life token of the record that holds them) lasts.
+    static Engine::Task<void> InitAll(std::vector<std::shared_ptr<SpecialPromotion>> banners,
+                                      std::weak_ptr<void> alive);
     // The validity rule with a 10-month window, "Do isteka zaliha!" when neither date counts.
     std::string GetPromoValidityDateText() const;
 

@@ -3,13 +3,11 @@
 #include <exception>
 #include <utility>
 
-#include "data/analytics/AnalyticsEvent.hpp"
 #include "data/controller/DatabaseContext.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/net/UrlEncoding.hpp"
 #include "modules/catalogs/windows/CatalogViewWindow.hpp"
-#include "shell/app/ModuleLoadingError.hpp"
 #include "shell/app/WindowsController.hpp"
 #include "shell/modules/Module.hpp"
 
@@ -33,58 +31,25 @@ std::string Joined(const std::vector<int>& values) {
 void CatalogsController::InitializationData::Init() { (void)InitAsync(); }
 
 Engine::Task<void> CatalogsController::InitializationData::InitAsync() {
-    Engine::Ref<InitializationData> self(this);
     try {
-        for (auto& promotion : SpecialPromotions)
-            if (promotion) promotion->Init();
-        for (std::size_t i = 0; self && i < SpecialPromotions.size(); ++i) {
-            std::shared_ptr<Database::Models::SpecialPromotion> promotion = SpecialPromotions[i];
-            if (!promotion) continue;
-            Engine::Task<void> pictures = promotion->DownAsync();
-            co_await pictures;
-        }
+        Engine::Task<void> banners = Database::Models::SpecialPromotion::InitAll(SpecialPromotions, LifeToken());
+        co_await banners;
     } catch (const std::exception&) {
         // The banners stay without pictures; the module works on.
     }
 }
 
-void CatalogsController::Start() { StartRoutine(StartUp(), "StartUp"); }
+void CatalogsController::Start() {
+    Request startUp{.moduleName = MODULE_NAME,
+                    .startedEvent = "catalogs_module_started",
+                    .route = INITIALIZATION_ROUTE,
+                    .loadingErrorText = LOADING_ERROR_TEXT,
+                    .showDecoderMessage = true};
+    StartRoutine(RunModuleStartUp(this, std::move(startUp), Data), "StartUp");
+}
 
 void CatalogsController::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
-}
-
-Engine::Routine CatalogsController::StartUp() {
-    EventLogging::AnalyticsEvent::Log(MODULE_NAME, "catalogs_module_started", "");
-    co_await Engine::NextFrame();
-    if (DatabaseContext* backend = DatabaseContext::Instance.Get()) {
-        Engine::Ref<CatalogsController> self(this);
-        backend->GET<InitializationData>(
-            INITIALIZATION_ROUTE,
-            [self](InitializationData data) {
-                if (CatalogsController* controller = self.Get()) controller->OnComplete(std::move(data));
-            },
-            [self](const std::string& error) {
-                if (CatalogsController* controller = self.Get()) controller->OnError(error);
-            });
-    } else {
-        Engine::Log::Error("CatalogsController: no backend client", Object());
-    }
-    co_await Engine::WaitSeconds(ApplicationManagement::Modules::Module::TIMEOUT);
-    if (!isInitialized) OnError(LOADING_ERROR_TEXT);
-}
-
-void CatalogsController::OnComplete(InitializationData data) {
-    Data = std::make_shared<InitializationData>(std::move(data));
-    isInitialized = true;
-    Data->Init();
-    if (auto* module = GetComponent<ApplicationManagement::Modules::Module>()) module->OnInitializationComplete();
-}
-
-void CatalogsController::OnError(const std::string& errorMessage) {
-    if (hasError) return;
-    hasError = true;
-    ApplicationManagement::CloseModuleWithLoadingError(errorMessage);
 }
 
 std::string CatalogsController::GetArguments(const std::vector<int>& ids, const std::vector<int>& categories,

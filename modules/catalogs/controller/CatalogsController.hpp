@@ -19,10 +19,12 @@
 #include "framework/singletons/SingletonImplementation.hpp"
 #include "modules/catalogs/records/CatalogsCountPerCategory_ClientDTO.hpp"
 #include "modules/catalogs/records/CatalogsData_ClientDTO.hpp"
+#include "shell/modules/ModuleStartUp.hpp"
 
 namespace Orvalis::UI::Views::Catalogs {
 
-class CatalogsController : public Singletons::SingletonImplementation<CatalogsController> {
+class CatalogsController : public Singletons::SingletonImplementation<CatalogsController>,
+                          public ApplicationManagement::Modules::ModuleStartUp {
 public:
     using Group = CatalogsData_ClientDTO::Group;
     using CountGroup = CatalogsCountPerCategory_ClientDTO::Group;
@@ -71,9 +73,6 @@ public:
     // Opens the catalogue in the page viewer; nothing for none.
     void Read(std::shared_ptr<Database::Models::Catalog> catalog);
 
-    bool IsInitialized() const { return isInitialized; }
-    bool HasError() const { return hasError; }
-
     // Component
     void Start() override;
     void OnDestroy() override;
@@ -81,13 +80,6 @@ public:
 protected:
     void OnSingletonAwake() override {}
 
-private:
-    Engine::Routine StartUp();
-    void OnComplete(InitializationData data);
-    void OnError(const std::string& errorMessage);
-
-    bool isInitialized = false;
-    bool hasError = false;
 };
 
 }  // namespace Orvalis::UI::Views::Catalogs

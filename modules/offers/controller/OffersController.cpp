@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "data/analytics/AnalyticsEvent.hpp"
 #include "data/controller/DatabaseContext.hpp"
 #include "data/models/NoImage.hpp"
 #include "engine/core/Log.hpp"
@@ -13,7 +12,6 @@
 #include "engine/image/Sprite.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "modules/promotions/map/PromotionsMap.hpp"
-#include "shell/app/ModuleLoadingError.hpp"
 #include "shell/modules/Module.hpp"
 
 namespace Orvalis::UI::Views::Offers {
@@ -48,66 +46,26 @@ Engine::Task<void> OffersController::InitializationData::InitAsync() {
         Engine::Task<void> season = OffersDisplaySettings.DownAsync();
         co_await season;
         if (!self) co_return;
-        for (auto& promotion : SpecialPromotions)
-            if (promotion) promotion->Init();
-        // One banner at a time: the next banner's pictures are asked for when the previous
-        // banner's have ended.
-        for (std::size_t i = 0; self && i < SpecialPromotions.size(); ++i) {
-            std::shared_ptr<Database::Models::SpecialPromotion> promotion = SpecialPromotions[i];
-            if (!promotion) continue;
-            Engine::Task<void> pictures = promotion->DownAsync();
-            co_await pictures;
-        }
+        Engine::Task<void> banners = Database::Models::SpecialPromotion::InitAll(SpecialPromotions, LifeToken());
+        co_await banners;
     } catch (const std::exception& e) {
         Engine::Log::Error(std::string("OffersController: start-up record initialisation failed: ") + e.what());
     }
 }
 
-void OffersController::Start() { StartRoutine(StartUp(), "StartUp"); }
+void OffersController::Start() {
+    Request startUp{.moduleName = MODULE_NAME,
+                    .startedEvent = "offers_module_started",
+                    .route = INITIALIZATION_ROUTE,
+                    .args = "&version=" + Engine::Application::Version(),
+                    .loadingErrorText = LOADING_ERROR_TEXT};
+    StartRoutine(RunModuleStartUp(this, std::move(startUp), Data), "StartUp");
+}
 
 void OffersController::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
     DestroyMap();
     Engine::Resources::UnloadUnusedAssets();
-}
-
-Engine::Routine OffersController::StartUp() {
-    EventLogging::AnalyticsEvent::Log(MODULE_NAME, "offers_module_started", "");
-    co_await Engine::NextFrame();
-    if (DatabaseContext* backend = DatabaseContext::Instance.Get()) {
-        Engine::Ref<OffersController> self(this);
-        backend->GET<InitializationData>(
-            INITIALIZATION_ROUTE, "&version=" + Engine::Application::Version(),
-            [self](InitializationData data) {
-                if (OffersController* controller = self.Get()) controller->OnComplete(std::move(data));
-            },
-            [self](const std::string& error) {
-                if (OffersController* controller = self.Get()) controller->OnError(error);
-            },
-            // The decoder's message is for the log (the client has written it there); the user
-            // gets the general loading text.
-            [self](const std::string&) {
-                if (OffersController* controller = self.Get()) controller->OnError(LOADING_ERROR_TEXT);
-            });
-    } else {
-        Engine::Log::Error("OffersController: no backend client", Object());
-    }
-    co_await Engine::WaitSeconds(ApplicationManagement::Modules::Module::TIMEOUT);
-    if (!isInitialized) OnError(LOADING_ERROR_TEXT);
-}
-
-void OffersController::OnComplete(InitializationData data) {
-    // A start-up error already shown stays the one outcome; hasError is otherwise not read here.
-    Data = std::make_shared<InitializationData>(std::move(data));
-    isInitialized = true;
-    Data->Init();
-    if (auto* module = GetComponent<ApplicationManagement::Modules::Module>()) module->OnInitializationComplete();
-}
-
-void OffersController::OnError(const std::string& errorMessage) {
-    if (hasError) return;
-    hasError = true;
-    ApplicationManagement::CloseModuleWithLoadingError(errorMessage);
 }
 
 void OffersController::GET(const OffersQuery& query, GroupsCallback onComplete, ErrorCallback onError) {

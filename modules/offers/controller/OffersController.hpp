@@ -23,6 +23,7 @@
 #include "framework/singletons/SingletonImplementation.hpp"
 #include "modules/offers/controller/OffersQuery.hpp"
 #include "modules/offers/records/OffersData_ClientDTO.hpp"
+#include "shell/modules/ModuleStartUp.hpp"
 
 namespace Engine {
 class RectTransform;
@@ -34,7 +35,8 @@ class PromotionsMap;
 
 namespace Orvalis::UI::Views::Offers {
 
-class OffersController : public Singletons::SingletonImplementation<OffersController> {
+class OffersController : public Singletons::SingletonImplementation<OffersController>,
+                        public ApplicationManagement::Modules::ModuleStartUp {
 public:
     using Group = OffersData_ClientDTO::Group;
     using GroupsCallback = std::function<void(std::vector<std::shared_ptr<Group>>)>;
@@ -121,9 +123,6 @@ public:
     // A new list of the 11 assortments in the order the assortment filter shows them.
     static std::vector<std::shared_ptr<Database::Models::Assortment>> GetAssortment();
 
-    bool IsInitialized() const { return isInitialized; }
-    bool HasError() const { return hasError; }
-
     // Component
     void Start() override;
     void OnDestroy() override;
@@ -132,12 +131,6 @@ protected:
     void OnSingletonAwake() override {}
 
 private:
-    Engine::Routine StartUp();
-    void OnComplete(InitializationData data);
-    void OnError(const std::string& errorMessage);
-
-    bool isInitialized = false;
-    bool hasError = false;
     Engine::Ref<Promotions::PromotionsMap> map;
 };
 

@@ -1,14 +1,11 @@
 #include "modules/promotions/controller/PromotionsController.hpp"
 
-#include "data/analytics/AnalyticsEvent.hpp"
 #include "data/controller/DatabaseContext.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
-#include "engine/core/Time.hpp"
 #include "engine/device/Application.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "modules/promotions/map/PromotionsMap.hpp"
-#include "shell/app/ModuleLoadingError.hpp"
 #include "shell/modules/Module.hpp"
 
 namespace Orvalis::UI::Views::Promotions {
@@ -54,7 +51,16 @@ void PromotionsController::Awake() {
     Engine::Service<PromotionsStartUpData>::Provide(this);
 }
 
-void PromotionsController::Start() { StartRoutine(StartUp(), "StartUp"); }
+void PromotionsController::Start() {
+    Request startUp{.moduleName = MODULE_NAME,
+                    .startedEvent = "promotions_module_started",
+                    .route = INITIALIZATION_ROUTE,
+                    .args = "&version=" + Engine::Application::Version(),
+                    .loadingErrorText = LOADING_ERROR_TEXT};
+    StartRoutine(RunModuleStartUp<InitializationData>(
+                     this, std::move(startUp), [this](InitializationData result) { OnComplete(std::move(result)); }),
+                 "StartUp");
+}
 
 void PromotionsController::OnDestroy() {
     Engine::Service<PromotionsStartUpData>::Withdraw(this);
@@ -63,34 +69,7 @@ void PromotionsController::OnDestroy() {
     DestroyMap();
 }
 
-Engine::Routine PromotionsController::StartUp() {
-    EventLogging::AnalyticsEvent::Log(MODULE_NAME, "promotions_module_started", "");
-    co_await Engine::NextFrame();
-    if (DatabaseContext* backend = DatabaseContext::Instance.Get()) {
-        Engine::Ref<PromotionsController> self(this);
-        backend->GET<InitializationData>(
-            INITIALIZATION_ROUTE, "&version=" + Engine::Application::Version(),
-            [self](InitializationData result) {
-                if (PromotionsController* controller = self.Get()) controller->OnComplete(std::move(result));
-            },
-            [self](const std::string& error) {
-                if (PromotionsController* controller = self.Get()) controller->OnError(error);
-            },
-            // The decoder's message is for the log (the client has written it there); the user
-            // gets the general loading text.
-            [self](const std::string&) {
-                if (PromotionsController* controller = self.Get()) controller->OnError(LOADING_ERROR_TEXT);
-            });
-    } else {
-        Engine::Log::Error("PromotionsController: no backend client", Object());
-    }
-    co_await Engine::WaitSeconds(ApplicationManagement::Modules::Module::TIMEOUT);
-    if (!isInitialized) OnError(LOADING_ERROR_TEXT);
-}
-
 void PromotionsController::OnComplete(InitializationData result) {
-    isInitialized = true;
-    if (hasError) return;
     Data = std::make_shared<InitializationData>(std::move(result));
     Data->Init();
     // An answer without display settings keeps the frequency in force.
@@ -98,12 +77,6 @@ void PromotionsController::OnComplete(InitializationData result) {
     pictures_ = StartRoutine(Data->DownloadPictures(), "DownloadPictures");
     if (auto* module = GetComponent<ApplicationManagement::Modules::Module>()) module->OnInitializationComplete();
     OnDataReady.Raise();
-}
-
-void PromotionsController::OnError(const std::string& errorMessage) {
-    if (hasError) return;
-    hasError = true;
-    ApplicationManagement::CloseModuleWithLoadingError(errorMessage);
 }
 
 PromotionsMap* PromotionsController::GetMap(Engine::RectTransform* parent) {

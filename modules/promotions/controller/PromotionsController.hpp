@@ -20,6 +20,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/json/JsonRecord.hpp"
+#include "shell/modules/ModuleStartUp.hpp"
 
 namespace Engine {
 class RectTransform;
@@ -39,7 +40,9 @@ struct PromotionsDisplaySettings {
     }
 };
 
-class PromotionsController : public Engine::Component, public Database::Models::PromotionsStartUpData {
+class PromotionsController : public Engine::Component,
+                             public Database::Models::PromotionsStartUpData,
+                             public ApplicationManagement::Modules::ModuleStartUp {
 public:
     static constexpr const char* MODULE_NAME = "promotions_module";
     static constexpr const char* INITIALIZATION_ROUTE = "promotions/initialization";
@@ -73,8 +76,8 @@ public:
     // Set on the screen resource.
     std::string mapResource;  // screen resource of the location map
 
-    bool isInitialized = false;  // the start-up answer arrived (also after the error path)
-    bool hasError = false;       // the error path ran; it runs at most once
+    using ModuleStartUp::hasError;        // the error path ran; it runs at most once
+    using ModuleStartUp::isInitialized;  // the start-up answer arrived (also after the error path)
     int PromoBannerFrequencyInList = 20;
     std::shared_ptr<InitializationData> Data;
     // Raised once Data has been set; views that need it before they load wait for it.
@@ -99,9 +102,7 @@ public:
     void OnDestroy() override;
 
 private:
-    Engine::Routine StartUp();
     void OnComplete(InitializationData result);
-    void OnError(const std::string& errorMessage);
 
     Engine::Ref<PromotionsMap> map;
     Engine::RoutineHandle pictures_;
