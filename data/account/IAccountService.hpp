@@ -8,11 +8,14 @@
 #include <string>
 
 #include "data/account/AppDataResponseData.hpp"
+#include "data/account/AuthorisedReply.hpp"
 #include "data/account/ApplicationUserEvent.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Service.hpp"
+#include "engine/core/Task.hpp"
+#include "engine/net/WebRequest.hpp"
 
 namespace Engine {
 class Sprite;
@@ -30,6 +33,8 @@ class IAccountService {
 public:
     using UserChangedEvent = Engine::Event<Database::Models::ApplicationUser*, ApplicationUserEvent>;
     using AppDataCallback = std::function<void(AppDataResponseData)>;
+    // Builds the request to send, without an "Authorization" header; called once per try.
+    using RequestMaker = std::function<Engine::WebRequest()>;
 
     virtual ~IAccountService() = default;
 
@@ -45,6 +50,13 @@ public:
     virtual std::shared_ptr<Engine::Sprite> DefaultProfileImage() const = 0;
     // Opens the sign-in window (closing itself after a sign-in when nobody is signed in).
     virtual Nimbrel::UI::Views::Window* OfferLogInOrRegisterWindowIfUserNotLoggedIn() = 0;
+    // Sends what `make` builds with "Authorization: Bearer " + the stored access token and the
+    // account's connect and stall time-outs. A 401 waits for the one token refresh in flight
+    // (starting it when none is) and sends once more with the new token; a 401 for a token that
+    // has already been replaced sends once more at once. A refresh the server refuses ends the
+    // session; the 401 is then the answer. Never more than two sends. The task completes on
+    // the main thread. Without an account manager: a failure "No account", nothing sent.
+    virtual Engine::Task<AuthorisedReply> SendAuthorised(RequestMaker make);
 };
 
 }  // namespace Orvalis::ApplicationManagement

@@ -96,6 +96,11 @@ void UserSettingsController::OnApplicationPause(bool paused) {
 void UserSettingsController::OnApplicationQuit() { SaveSettings(); }
 
 void UserSettingsController::SaveSettings() {
+    if (!SaveFile()) return;
+    if (ApplicationUser* user = SignedInUser()) Upload(*user);
+}
+
+bool UserSettingsController::SaveFile() {
     Engine::Log::Info("A: SaveSettings");
     Engine::SettingsStore& store = Engine::SettingsStore::Default();
     ApplicationUser* user = SignedInUser();
@@ -114,9 +119,17 @@ void UserSettingsController::SaveSettings() {
     if (user && !holdUploads_) store.Save<std::string>(ACCOUNT_ID_KEY, user->Id.ToString());
     if (auto error = store.EndBatch()) {
         Engine::Log::Error("A: SaveSettings: " + *error, Object());
-        return;
+        return false;
     }
-    if (user) Upload(*user);
+    return true;
+}
+
+void UserSettingsController::HandOverForSignOut(ApplicationUser* user) {
+    bool saved = SaveFile();
+    if (!user) return;
+    // The account manager uploads this text before it signs out. A file that could not be
+    // written, or one restarted from defaults, is not to replace the account's copy.
+    user->SavedAppData = saved && !holdUploads_ ? Engine::SettingsStore::Default().LoadRawString() : std::nullopt;
 }
 
 void UserSettingsController::Upload(ApplicationUser& user) {
@@ -227,10 +240,11 @@ void UserSettingsController::Instance_OnApplicationUserChanged(ApplicationUser* 
     switch (userEvent) {
         case ApplicationUserEvent::WillLogIn:
             userBeforeLogIn_ = user ? std::optional<Engine::Guid>(user->Id) : std::nullopt;
-            SaveSettings();
+            // Before a token refresh the old token is spent: the upload follows at its LogIn.
+            SaveFile();
             break;
         case ApplicationUserEvent::WillLogOut:
-            SaveSettings();
+            HandOverForSignOut(user);
             break;
         case ApplicationUserEvent::LogIn:
             OnLogIn(user);

@@ -11,7 +11,9 @@
 // device's file and upload it. A file changed since its last completed upload is uploaded at
 // the next start. A copy or a local file that does not parse
 // never replaces anything, and a local file that had to be set aside is not uploaded over the
-// account's copy.
+// account's copy. WillLogIn and WillLogOut save without uploading: before a token refresh the
+// old token is spent (the upload follows at LogIn), and before a sign-out the account manager
+// uploads the handed-over file itself and waits for it.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +86,11 @@ public:
     void OnApplicationQuit() override;
 
 private:
+    // The save pass without the upload; false when the file could not be written.
+    bool SaveFile();
+    // Before a sign-out: the file saved and its text stored as the user's SavedAppData, which
+    // the account manager uploads itself before it signs out.
+    void HandOverForSignOut(Database::Models::ApplicationUser* user);
     void OnLogIn(Database::Models::ApplicationUser* user);
     void Upload(Database::Models::ApplicationUser& user);
     // Whether the file of a synchronised account differs from what its last completed upload

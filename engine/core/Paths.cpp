@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 std::mutex gMutex;
 fs::path gData;
+bool gDataExplicit = false;
+fs::path gState;
 fs::path gResources;
 
 // The user's home as the password database names it; empty when it names none.
@@ -41,6 +43,13 @@ fs::path DefaultDataPath() {
     fs::path home = HomeFromPasswordDatabase();
     return home.empty() ? fs::path() : home / ".local/share/orvalis";
 }
+
+fs::path DefaultStatePath() {
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) return fs::path(xdg) / "orvalis";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/state/orvalis";
+    fs::path home = HomeFromPasswordDatabase();
+    return home.empty() ? fs::path() : home / ".local/state/orvalis";
+}
 }  // namespace
 
 fs::path Paths::PersistentDataPath() {
@@ -58,6 +67,22 @@ std::optional<std::string> Paths::DataPathProblem() {
 void Paths::SetPersistentDataPath(const fs::path& path) {
     std::lock_guard lock(gMutex);
     gData = path;
+    gDataExplicit = !path.empty();
+}
+
+fs::path Paths::StatePath() {
+    fs::path data = PersistentDataPath();
+    std::lock_guard lock(gMutex);
+    if (!gState.empty()) return gState;
+    if (const char* dir = std::getenv("ORVALIS_STATE_DIR"); dir && *dir) return dir;
+    const char* dataDir = std::getenv("ORVALIS_DATA_DIR");
+    if (gDataExplicit || (dataDir && *dataDir)) return data.empty() ? fs::path() : data / "state";
+    return DefaultStatePath();
+}
+
+void Paths::SetStatePath(const fs::path& path) {
+    std::lock_guard lock(gMutex);
+    gState = path;
 }
 
 fs::path Paths::ResourcesPath() {

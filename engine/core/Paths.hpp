@@ -6,6 +6,11 @@
 // path is then empty and DataPathProblem says why (the app refuses to start). Resources
 // (string tables, textures, fonts) are read from the source tree's resources/ folder unless
 // ORVALIS_RESOURCES_DIR says otherwise; streaming assets live in its streaming/ folder.
+// The state folder holds what must not travel with the data (the account's tokens): the XDG
+// state home ($XDG_STATE_HOME/orvalis, else ~/.local/state/orvalis), or, when the data folder
+// was chosen explicitly (ORVALIS_DATA_DIR, SetPersistentDataPath), its "state" subfolder, so
+// a data folder of its own never shares another's state; ORVALIS_STATE_DIR or SetStatePath
+// override both.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +23,10 @@ public:
     static void SetPersistentDataPath(const std::filesystem::path& path);
     // Why there is no persistent data folder; nothing when there is one.
     static std::optional<std::string> DataPathProblem();
+    // Empty when there is no place for it (no home, no data folder).
+    static std::filesystem::path StatePath();
+    // An empty path goes back to the rule above.
+    static void SetStatePath(const std::filesystem::path& path);
     static std::filesystem::path ResourcesPath();
     static void SetResourcesPath(const std::filesystem::path& path);
     static std::filesystem::path StreamingAssetsPath();

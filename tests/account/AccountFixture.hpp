@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "account/manager/AccountManager.hpp"
+#include "account/manager/TokenStore.hpp"
 #include "data/backend/BackendFixture.hpp"
 #include "engine/core/Prefs.hpp"
 #include "engine/net/WebRequest.hpp"
@@ -13,6 +14,7 @@
 namespace AccountTesting {
 
 using Orvalis::ApplicationManagement::AccountManager;
+using Orvalis::ApplicationManagement::TokenStore;
 using Orvalis::ApplicationManagement::AppDataResponseData;
 using Orvalis::ApplicationManagement::ApplicationUserEvent;
 using Orvalis::Database::Models::ApplicationUser;
@@ -35,7 +37,7 @@ protected:
         account = MakeObject("AccountManager")->AddComponent<AccountManager>();
         account->OnApplicationUserChanged.Subscribe(account, [this](ApplicationUser* user, ApplicationUserEvent kind) {
             seen.push_back({kind, user ? user->Email.value_or("") : "",
-                            Engine::Prefs::GetString(AccountManager::ACCESS_TOKEN)});
+                            TokenStore::Load().AccessToken});
         });
         driver->Step(1);
     }

@@ -14,8 +14,7 @@ using Orvalis::ApplicationManagement::IAccountService;
 class AccountManagerTests : public AccountFixture {
 protected:
     static void StoreTokens() {
-        Engine::Prefs::SetString(AccountManager::ACCESS_TOKEN, "access-1");
-        Engine::Prefs::SetString(AccountManager::REFRESH_TOKEN, "refresh-1");
+        ASSERT_FALSE(TokenStore::Save({"access-1", "refresh-1"}));
     }
     // Started with nobody signed in; the tokens are stored afterwards, so no silent sign-in runs.
     void BuildWithTokens() {
@@ -104,7 +103,7 @@ TEST_F(AccountManagerTests, A401RefreshesTheTokensOnceAndSendsAgainWithTheNewOne
     EXPECT_EQ(refresh["AccessToken"], "access-1");
     EXPECT_EQ(refresh["RefreshToken"], "refresh-1");
     EXPECT_TRUE(refresh["UserId"].is_null());  // nobody was signed in
-    EXPECT_EQ(Engine::Prefs::GetString(AccountManager::REFRESH_TOKEN), "r-access-2");
+    EXPECT_EQ(TokenStore::Load().RefreshToken, "r-access-2");
     ASSERT_TRUE(account->User());
 }
 
@@ -171,7 +170,7 @@ TEST_F(AccountManagerTests, ARefusedSilentRefreshKeepsTheTokensQuietly) {
     Settle();
     EXPECT_EQ(account->User(), nullptr);
     EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(Engine::Prefs::GetString(AccountManager::ACCESS_TOKEN), "access-1");
+    EXPECT_EQ(TokenStore::Load().AccessToken, "access-1");
     EXPECT_FALSE(log.Contains("Account Manager Error", Engine::LogLevel::Error));
 }
 

@@ -93,14 +93,14 @@ TEST_F(AccountSyncTests, ARefreshOfTheSignedInAccountUploadsTheDeviceFileInstead
     EXPECT_EQ(Favorites(), "new;");
     EXPECT_EQ(FileValue("favorites"), "[\"new\"]");
 
-    // Before the refresh with the old token, after it with the new one; both carry the change.
-    ASSERT_TRUE(WaitForUploads(2));
+    // Saved before the refresh, uploaded once after it with the new token: the old one is spent.
+    ASSERT_TRUE(WaitForUploads(1));
     Settle();
     auto uploads = Uploads();
-    ASSERT_EQ(uploads.size(), 2u);
-    EXPECT_EQ(uploads[0].Header("Authorization"), "Bearer access-2");
-    EXPECT_EQ(uploads[1].Header("Authorization"), "Bearer access-3");
-    for (const auto& upload : uploads) EXPECT_EQ(ValueOf(UploadedText(upload), "favorites"), "[\"new\"]");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(uploads[0].Header("Authorization"), "Bearer access-3");
+    EXPECT_EQ(ValueOf(UploadedText(uploads[0]), "favorites"), "[\"new\"]");
+    EXPECT_EQ(Refreshes(), 2u);
 }
 
 TEST_F(AccountSyncTests, ASignedInRestartKeepsTheChangeMadeBeforeTheQuit) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "account/manager/AccountManager.hpp"
+#include "account/manager/TokenStore.hpp"
 #include "data/backend/BackendFixture.hpp"
 #include "data/settings/UserSettingsController.hpp"
 #include "engine/core/AtomicFile.hpp"
@@ -32,6 +33,7 @@
 namespace SettingsTesting {
 
 using Orvalis::ApplicationManagement::AccountManager;
+using Orvalis::ApplicationManagement::TokenStore;
 using Orvalis::ApplicationManagement::ApplicationUserEvent;
 using Orvalis::Database::Models::ApplicationUser;
 using Orvalis::User::UserSettingsController;
@@ -122,7 +124,7 @@ protected:
     }
     // A sign-in (or, with the same user signed in, a token refresh); true once LogIn came.
     bool SignIn() {
-        if (!Engine::Prefs::HasKey(AccountManager::ACCESS_TOKEN)) Engine::Prefs::SetString(AccountManager::ACCESS_TOKEN, "access-1");
+        if (!TokenStore::HasAccessToken()) TokenStore::Save({"access-1", "refresh-1"});
         std::size_t logIns = LogIns();
         account->LogInUsingStoredTokens(nullptr, false);
         bool signedIn = driver->RunUntil([&] { return LogIns() > logIns; }, 300);
@@ -136,6 +138,7 @@ protected:
     std::size_t LogIns() const { return static_cast<std::size_t>(std::count(events.begin(), events.end(), ApplicationUserEvent::LogIn)); }
 
     std::vector<Testing::RecordedRequest> Uploads() const { return server.RequestsTo("POST", SAVE_APP_DATA); }
+    std::size_t Refreshes() const { return server.RequestsTo("POST", REFRESH).size(); }
     // The settings text carried by an upload.
     static std::string UploadedText(const Testing::RecordedRequest& request) {
         auto body = Engine::JsonValue::parse(request.body, nullptr, false);
