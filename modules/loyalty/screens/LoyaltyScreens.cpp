@@ -1,6 +1,8 @@
 #include "modules/loyalty/screens/LoyaltyScreens.hpp"
 
 #include "engine/ui/Image.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RawImage.hpp"
 #include "engine/ui/layout/AspectRatioFitter.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -8,6 +10,8 @@
 #include "modules/loyalty/camera/DeviceCameraController.hpp"
 #include "modules/loyalty/controller/LoyaltyController.hpp"
 #include "modules/loyalty/favorites/LoyaltyFavoritesManager.hpp"
+#include "modules/loyalty/screens/CodeScanScreens.hpp"
+#include "modules/loyalty/views/CodeView.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
 namespace Orvalis::Loyalty {
@@ -18,9 +22,13 @@ void AddToMainScene(MainSceneParts& parts) {
     parts.services.push_back([](MainSceneContext& context) {
         Engine::SceneObject* object = Engine::SceneObject::Create("DeviceCamera", context.servicesObject);
         auto* camera = object->AddComponent<DeviceCameraController>();
-        // The full-screen preview, hidden until a scan shows it.
+        // The full-screen preview, hidden until a scan shows it. It has a canvas of its own:
+        // the app's canvases are off while a scan screen draws over it.
+        Engine::SceneObject* layer =
+            Nimbrel::UI::Screens::ScreenKit::Node(context.root, "CameraPreviewCanvas")->Object();
+        layer->AddComponent<Engine::Canvas>()->SetSortingOrder(CAMERA_PREVIEW_SORTING_ORDER);
         Engine::SceneObject* preview = Nimbrel::UI::Screens::ScreenKit::Node(
-            context.mainCanvas, "CameraPreview", Nimbrel::UI::Screens::Placement::Fill())->Object();
+            layer, "CameraPreview", Nimbrel::UI::Screens::Placement::Fill())->Object();
         preview->SetActive(false);
         preview->AddComponent<Engine::Image>()->SetColor(Engine::Color(0, 0, 0, 1));
         camera->ui = preview;
@@ -39,8 +47,10 @@ void RegisterLoyaltyScreens() {
     RegisterModuleScreen({.name = "LoyaltyModule",
                           .tag = "loyalty_module",
                           .appearance = {{0.12f, 0.53f, 0.90f, 1}, {0.05f, 0.28f, 0.63f, 1}},
-                          .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); }}}},
+                          .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); }}},
+                          .views = {[](Engine::SceneObject* views) -> Nimbrel::UI::Views::View* { return BuildCodeView(views); }}},
                          [](Module& module) { module.Object()->AddComponent<UI::Views::Loyalty::LoyaltyController>(); });
+    Engine::Resources::RegisterScreen(UI::Views::Loyalty::LoyaltyController::SCAN_SCREEN_RESOURCE, BuildCodeScanScreen);
 }
 
 }  // namespace Orvalis::Loyalty

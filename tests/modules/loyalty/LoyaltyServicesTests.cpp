@@ -11,6 +11,7 @@
 #include "engine/device/camera/CameraSources.hpp"
 #include "engine/device/camera/PictureFrameSource.hpp"
 #include "engine/image/Texture2D.hpp"
+#include "engine/device/codes/CodeDecodeController.hpp"
 #include "engine/settings/SettingsStore.hpp"
 #include "engine/ui/layout/AspectRatioFitter.hpp"
 #include "engine/ui/RawImage.hpp"
@@ -204,8 +205,10 @@ TEST_F(LoyaltyServicesTest, ExitLeavesTheScannerWithoutAResult) {
     auto* scan = scanObject->AddComponent<CodeScan>();
     auto* input = MakeObject("Name", scanObject)->AddComponent<Engine::InputField>();
     input->SetText("  Moja kartica ");
-    scan->customNameInput = input;
-    scan->SetDecoding(true);
+    scan->customNameInputField = input;
+    auto* decoder = scanObject->AddComponent<Engine::CodeDecodeController>();
+    scan->decodeController = decoder;
+    decoder->StartWork();
     EXPECT_EQ(CodeScan::Instance.Get(), scan);
 
     std::vector<std::string> calls;
@@ -220,7 +223,7 @@ TEST_F(LoyaltyServicesTest, ExitLeavesTheScannerWithoutAResult) {
     scan->onDone = [&] { calls.push_back("done"); };
     scan->Exit();
     EXPECT_EQ(calls, (std::vector<std::string>{"complete", "done"}));
-    EXPECT_FALSE(scan->IsDecoding());
+    EXPECT_FALSE(decoder->IsWorking());
     EXPECT_FALSE(preview->ActiveSelf()) << "the preview is hidden";
 
     Engine::Destroy(scanObject);
