@@ -12,7 +12,6 @@
 #include "data/controller/DatabaseContext.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
-#include "engine/core/Time.hpp"
 #include "engine/net/UrlEncoding.hpp"
 #include "modules/loyalty/scan/CodeScan.hpp"
 #include "shell/app/ApplicationController.hpp"
@@ -57,22 +56,22 @@ std::unique_ptr<icu::Collator> NameCollator() {
 void LoyaltyController::InitializationData::Init() { (void)InitAsync(); }
 
 Engine::Task<void> LoyaltyController::InitializationData::InitAsync() {
-    Engine::Ref<InitializationData> self(this);
     try {
-        for (auto& promotion : SpecialPromotions)
-            if (promotion) promotion->Init();
-        for (std::size_t i = 0; self && i < SpecialPromotions.size(); ++i) {
-            std::shared_ptr<Database::Models::SpecialPromotion> promotion = SpecialPromotions[i];
-            if (!promotion) continue;
-            Engine::Task<void> pictures = promotion->DownAsync();
-            co_await pictures;
-        }
+        Engine::Task<void> banners = Database::Models::SpecialPromotion::InitAll(SpecialPromotions, LifeToken());
+        co_await banners;
     } catch (const std::exception&) {
         // The banners stay without pictures; the module works on.
     }
 }
 
-void LoyaltyController::Start() { StartRoutine(StartUp(), "StartUp"); }
+void LoyaltyController::Start() {
+    Request startUp{.moduleName = MODULE_NAME,
+                    .startedEvent = "loyalty_module_started",
+                    .route = INITIALIZATION_ROUTE,
+                    .loadingErrorText = LOADING_ERROR_TEXT,
+                    .fallback = [this](const std::string&) { OpenWithoutStartUpRecord(); }};
+    StartRoutine(RunModuleStartUp(this, std::move(startUp), Data), "StartUp");
+}
 
 void LoyaltyController::OnDestroy() {
     StopScan();
@@ -80,39 +79,10 @@ void LoyaltyController::OnDestroy() {
     Engine::Resources::UnloadUnusedAssets();
 }
 
-Engine::Routine LoyaltyController::StartUp() {
-    EventLogging::AnalyticsEvent::Log(MODULE_NAME, "loyalty_module_started", "");
-    co_await Engine::NextFrame();
-    if (DatabaseContext* backend = DatabaseContext::Instance.Get()) {
-        Engine::Ref<LoyaltyController> self(this);
-        backend->GET<InitializationData>(
-            INITIALIZATION_ROUTE,
-            [self](InitializationData data) {
-                if (LoyaltyController* controller = self.Get()) controller->OnComplete(std::move(data));
-            },
-            [self](const std::string& error) {
-                if (LoyaltyController* controller = self.Get()) controller->OnError(error);
-            });
-    } else {
-        Engine::Log::Error("LoyaltyController: no backend client", Object());
-    }
-    co_await Engine::WaitSeconds(ApplicationManagement::Modules::Module::TIMEOUT);
-    if (!isInitialized) OnError(LOADING_ERROR_TEXT);
-}
-
-void LoyaltyController::OnComplete(InitializationData data) {
-    Data = std::make_shared<InitializationData>(std::move(data));
+// Opens the module empty instead of closing it, and tells nobody; an answer that comes later
+// still replaces the empty record and reveals the module again.
+void LoyaltyController::OpenWithoutStartUpRecord() {
     isInitialized = true;
-    Data->Init();
-    if (auto* module = GetComponent<ApplicationManagement::Modules::Module>()) module->OnInitializationComplete();
-}
-
-// The module works without its banners: its lists come from their own queries, so it opens
-// empty instead of closing, and tells nobody.
-void LoyaltyController::OnError(const std::string& /*errorMessage*/) {
-    if (hasError) return;
-    isInitialized = true;
-    hasError = true;
     Data = std::make_shared<InitializationData>();
     if (auto* module = GetComponent<ApplicationManagement::Modules::Module>()) module->OnInitializationComplete();
 }

@@ -23,12 +23,14 @@
 #include "framework/singletons/SingletonImplementation.hpp"
 #include "modules/loyalty/records/LoyaltyData_ClientDTO.hpp"
 #include "modules/loyalty/records/LoyaltyType.hpp"
+#include "shell/modules/ModuleStartUp.hpp"
 
 class CodeScan;
 
 namespace Orvalis::UI::Views::Loyalty {
 
-class LoyaltyController : public Singletons::SingletonImplementation<LoyaltyController> {
+class LoyaltyController : public Singletons::SingletonImplementation<LoyaltyController>,
+                          public ApplicationManagement::Modules::ModuleStartUp {
 public:
     using LoyaltyProvider = Database::Models::LoyaltyProvider;
     using LoyaltyGeneralType = Database::Models::LoyaltyGeneralType;
@@ -93,9 +95,6 @@ public:
     static std::pair<ProviderList, std::vector<LoyaltyGeneralType>> SeparateCards(const ProviderList& loyaltyProviders,
                                                                                  bool mustHaveData);
 
-    bool IsInitialized() const { return isInitialized; }
-    bool HasError() const { return hasError; }
-
     // Component
     void Start() override;
     void OnDestroy() override;
@@ -104,12 +103,9 @@ protected:
     void OnSingletonAwake() override {}
 
 private:
-    Engine::Routine StartUp();
-    void OnComplete(InitializationData data);
-    void OnError(const std::string& errorMessage);
+    // The module works without its banners: its lists come from their own queries.
+    void OpenWithoutStartUpRecord();
 
-    bool isInitialized = false;
-    bool hasError = false;
     std::shared_ptr<LoyaltyProvider> _cachedScanProvider;
     LoyaltyGeneralType _cachedScanLoyaltyType = LoyaltyGeneralType::Undefined;
     bool _cachedScanIsNew = false;

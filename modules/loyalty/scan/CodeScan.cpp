@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Task.hpp"
+#include "engine/device/Permissions.hpp"
+#include "engine/device/gallery/GalleryPicker.hpp"
 #include "engine/device/codes/CodeDecodeController.hpp"
 #include "engine/device/codes/CodeEncodeController.hpp"
 #include "engine/image/Sprite.hpp"
@@ -19,7 +21,6 @@
 #include "modules/loyalty/controller/LoyaltyController.hpp"
 #include "modules/loyalty/favorites/LoyaltyFavoritesManager.hpp"
 #include "modules/loyalty/scan/CodePicture.hpp"
-#include "modules/loyalty/scan/ScanGallery.hpp"
 #include "shell/app/WindowsController.hpp"
 #include "shell/localization/LocalizationController.hpp"
 #include "shell/windows/MessageWindow.hpp"
@@ -48,6 +49,19 @@ std::string NoCodeInPictureText() {
 MessageWindow* Messages() {
     auto* windows = WindowsController::Instance.Get();
     return windows ? windows->GetWindow<MessageWindow>() : nullptr;
+}
+
+std::string Localized(const char* entry) {
+    auto* localization = LocalizationController::Instance.Get();
+    return localization ? localization->GetLocalizedString(CodeScan::TABLE, entry) : entry;
+}
+
+// Completes with the user's answer (granted or not).
+Engine::Task<bool> RequestGalleryPermission() {
+    Engine::TaskSource<bool> answer;
+    Engine::Permissions::RequestUserPermission(CodeScan::GALLERY_PERMISSION,
+                                               [answer](const std::string&, bool granted) { answer.SetResult(granted); });
+    return answer.GetTask();
 }
 
 bool IsBlank(const std::string& text) { return ExtensionMethods::TryTrim(text).empty(); }
@@ -284,23 +298,31 @@ Engine::Routine CodeScan::GalleryRoutine() {
     galleryBusy_ = true;
     if (decodeController) decodeController->OnScanFinished.Unsubscribe(this, &CodeScan::OnCodeScanned);
 
-    Engine::Task<bool> permission = Orvalis::Loyalty::ScanGallery::RequestPermission();
+    Engine::Task<bool> permission = RequestGalleryPermission();
     bool granted = co_await permission;
+    // The answer changes nothing: the picker is asked to open either way.
     Engine::Log::Info(std::string("Permission result: ") + (granted ? "Granted" : "Denied"), Object());
 
-    Engine::Task<std::optional<std::string>> picking = Orvalis::Loyalty::ScanGallery::PickPicture();
-    std::optional<std::string> path = co_await picking;
-    if (!path || path->empty()) {
+    Engine::GalleryPickOptions options{.multiple = false,
+                                       .mimeType = "image/*",
+                                       .title = Localized("ChoosePicture"),
+                                       .cancelText = Localized("Cancel"),
+                                       .doneText = Localized("Done"),
+                                       .emptyText = Localized("NoPictures")};
+    Engine::Task<std::vector<std::string>> picking = Engine::GalleryPicker::PickImages(std::move(options));
+    std::vector<std::string> paths = co_await picking;
+    if (paths.empty() || paths.front().empty()) {
         galleryBusy_ = false;
         ShowScannerView();
         co_return;
     }
-    Engine::Log::Info("Image path: " + *path, Object());
+    const std::string path = paths.front();
+    Engine::Log::Info("Image path: " + path, Object());
     if (MessageWindow* message = Messages())
-        message->Open(LoadingPictureText(), MessageType::Loading, MessageIconPosition::Workspace,
-                      true);
+        message->Open(LoadingPictureText(), MessageType::Loading, MessageIconPosition::Workspace, true);
     co_await Engine::WaitRealSeconds(1.0);
-    std::shared_ptr<Engine::Texture2D> picture = Orvalis::Loyalty::ScanGallery::LoadPicture(*path);
+    Engine::Task<std::shared_ptr<Engine::Texture2D>> loading = Engine::GalleryPicker::LoadPicture(path);
+    std::shared_ptr<Engine::Texture2D> picture = co_await loading;
     if (MessageWindow* message = Messages()) message->Close(false);
     if (!picture) {
         Engine::Log::Error("Error loading image.", Object());

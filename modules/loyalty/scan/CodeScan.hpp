@@ -40,6 +40,7 @@ public:
     enum class ScanView { Scanner, ManualInput, Result };
 
     static constexpr const char* TABLE = "LoyaltyModule";
+    static constexpr const char* GALLERY_PERMISSION = "android.permission.READ_MEDIA_IMAGES";
 
     // The screen most recently created; a destroyed one reads as none.
     static inline Engine::Ref<CodeScan> Instance;

@@ -14,9 +14,12 @@
 #include "data/settings/UserSettingsController.hpp"
 #include "engine/device/camera/CameraSources.hpp"
 #include "engine/device/camera/PictureFrameSource.hpp"
+#include "engine/device/codes/CodeDecodeController.hpp"
 #include "engine/device/codes/CodeEncodeController.hpp"
 #include "engine/device/codes/CodeReader.hpp"
 #include "engine/device/codes/CodeWriter.hpp"
+#include "engine/device/gallery/GalleryPicker.hpp"
+#include "engine/device/gallery/InAppPicturePicker.hpp"
 #include "engine/image/Sprite.hpp"
 #include "engine/image/Texture2D.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -32,6 +35,7 @@
 #include "modules/loyalty/scan/CodeScan.hpp"
 #include "modules/loyalty/screens/LoyaltyScreens.hpp"
 #include "modules/loyalty/views/CodeView.hpp"
+#include "shell/windows/MessageWindow.hpp"
 #include "tests/shell/app/ShellFixture.hpp"
 
 namespace {
@@ -328,6 +332,86 @@ TEST_F(CodeScanTests, LeavingByExitBackKeyAndTryAgain) {
     second->acceptAndSaveButton->OnClick().Invoke();
     EXPECT_EQ(results, std::vector<std::string>{"ok [] [QR-2]"}) << "the same callback";
     driver->Step();
+}
+
+// The gallery: the in-app picker over a folder of its own.
+TEST_F(CodeScanTests, GalleryOutcomes) {
+    UseCamera({});
+    Open();
+    std::filesystem::path folder = temp.Path() / "pictures";
+    std::filesystem::create_directories(folder);
+    Engine::GalleryPicker::SetBackend(Engine::GalleryPicker::Backend::InApp);
+    Engine::GalleryPicker::SetPicturesFolder(folder);
+    auto message = [&] {
+        auto* window = windows->GetWindow<Orvalis::UI::Windows::MessageWindow>();
+        return window && window->IsOpen() ? window->MessageText() : std::string();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> file;  // puts the one picture into the folder
+        bool cancel;
+        CodeScan::ScanView view;
+        const char* result;
+        const char* logLine;
+        const char* messageAfter;  // the message shown at the end, "" for none
+    };
+    const Case cases[] = {
+        {"cancelled", nullptr, true, CodeScan::ScanView::Scanner, "", nullptr, ""},
+        {"unreadable file",
+         [](const std::filesystem::path& p) { std::ofstream(p / "broken.png") << "not a picture"; },
+         false, CodeScan::ScanView::Scanner, "", "Error loading image.", ""},
+        {"no code",
+         [this](const std::filesystem::path& p) {
+             std::filesystem::copy_file(WritePicture("plain.png", std::make_shared<Engine::Texture2D>(200, 120)), p / "plain.png");
+         },
+         false, CodeScan::ScanView::Scanner, "", nullptr, "Na slici nije pronađen čitljiv kod."},
+        {"a QR code",
+         [this](const std::filesystem::path& p) {
+             std::filesystem::copy_file(WritePicture("qr.png", Engine::CodeWriter::Draw("https://kartica.example.org/77", CodeFormat::QRCode)),
+                                        p / "qr.png");
+         },
+         false, CodeScan::ScanView::Result, "https://kartica.example.org/77", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
+        if (c.file) c.file(folder);
+        CodeScan* scan = Start(Shop(), Digital, true);
+        ASSERT_NE(scan, nullptr);
+        int scanned = 0;
+        scan->decodeController->OnScanFinished.Subscribe(scan, [&](const Engine::DecodedCode&) { ++scanned; });
+        scan->fromGalleryInputButton->OnClick().Invoke();
+        ASSERT_TRUE(driver->RunUntil([] { return Engine::InAppPicturePicker::Current.Get() != nullptr; }, 600));
+        EXPECT_EQ(log.Count("Permission result: Granted"), 1) << "logged, once per pick";
+        if (c.cancel) {
+            Engine::InAppPicturePicker::Current->Cancel();
+        } else {
+            ASSERT_EQ(Engine::InAppPicturePicker::Current->Pictures().size(), 1u);
+            Engine::InAppPicturePicker::Current->Choose(0);
+            driver->Step(2);
+            EXPECT_EQ(log.Count("Image path: "), 1);
+            EXPECT_EQ(message(), "Učitavanje slike iz galerije...");
+            driver->Step(1, 0.9);
+            EXPECT_TRUE(scan->GalleryBusy()) << "the picture loads after 1000 ms";
+        }
+        ASSERT_TRUE(driver->RunUntil([&] { return !scan->GalleryBusy(); }, 600));
+        driver->Step();
+        EXPECT_EQ(scan->CurrentView(), c.view);
+        EXPECT_EQ(scan->result, c.result);
+        if (c.logLine) EXPECT_EQ(log.Count(c.logLine, Engine::LogLevel::Error), 1);
+        EXPECT_EQ(message(), c.messageAfter);
+        if (c.view == CodeScan::ScanView::Result) {
+            EXPECT_EQ(ImageText(scan->resultBarcodeImage.Get()), std::string(c.result) + " QR_CODE");
+            EXPECT_EQ(scan->decodeController->OnScanFinished.Count(), 1u) << "only the test's own listener";
+        } else {
+            EXPECT_EQ(scan->decodeController->OnScanFinished.Count(), 2u) << "the screen listens to the camera again";
+        }
+        if (auto* window = windows->GetWindow<Orvalis::UI::Windows::MessageWindow>(); window && window->IsOpen())
+            window->Close(false);
+        scan->Exit();
+        driver->Step();
+        log.Clear();
+    }
 }
 
 class CodeViewTests : public CodeScanTests {
