@@ -398,7 +398,9 @@ TEST_F(CodeScanTests, GalleryOutcomes) {
         driver->Step();
         EXPECT_EQ(scan->CurrentView(), c.view);
         EXPECT_EQ(scan->result, c.result);
-        if (c.logLine) EXPECT_EQ(log.Count(c.logLine, Engine::LogLevel::Error), 1);
+        if (c.logLine) {
+            EXPECT_EQ(log.Count(c.logLine, Engine::LogLevel::Error), 1);
+        }
         EXPECT_EQ(message(), c.messageAfter);
         if (c.view == CodeScan::ScanView::Result) {
             EXPECT_EQ(ImageText(scan->resultBarcodeImage.Get()), std::string(c.result) + " QR_CODE");
