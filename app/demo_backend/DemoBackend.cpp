@@ -117,6 +117,7 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { PromotionsLists(req, res); });
     server.Post(PROMOTIONS_LEAFLET_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { PromotionsLists(req, res); });
     server.Get(R"(/leaflets/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Leaflets(req, res); });
+    map_.Register(server);
     // Every answer from 400 up passes here, including the server's own (no route, bad request).
     server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
                                                                      httplib::Response& res) {

@@ -17,6 +17,8 @@
 //   GET /media/catalogs/ID/NNNN.jpg  a catalogue's numbered page, drawn on request
 //   GET /media/...            the pictures
 //   GET /leaflets/...         the leaflets made, with their page pictures
+//   GET /tiles/..., /geocode/json, /ip/..., /ipgeo/..., POST /push/...
+//                             map tiles, geocoding, the IP lookup and the push backend (MapDemo)
 // Anything else is a 404 with a JSON error body. Each request is logged, one line each.
 // A user runs it on their machine, so it guards itself: request bodies and header counts are
 // capped, and a client that goes quiet while sending is dropped after the read time-out, so
@@ -33,6 +35,7 @@
 #include "app/demo_backend/BannerDemo.hpp"
 #include "app/demo_backend/DemoContent.hpp"
 #include "app/demo_backend/LoyaltyDemo.hpp"
+#include "app/demo_backend/MapDemo.hpp"
 #include "app/demo_backend/OffersDemo.hpp"
 #include "app/demo_backend/PromotionsDemo.hpp"
 #include "app/demo_backend/PromotionsListsDemo.hpp"
@@ -93,6 +96,9 @@ public:
     // Ends Listen from any thread, also one that is only starting; later Listen calls return.
     void Stop();
 
+    // What the map and push routes took in (the push posts).
+    const MapDemo& Map() const { return map_; }
+
 private:
     void Messages(const httplib::Request& request, httplib::Response& response);
     void Galleries(const httplib::Request& request, httplib::Response& response);
@@ -117,6 +123,7 @@ private:
     CatalogsDemo catalogs_;
     LoyaltyDemo loyalty_;
     LogSink log_;
+    MapDemo map_{[this](const std::string& line) { Log(line); }};
     std::mutex logMutex_;
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Paths.hpp"
 #include "engine/location/LocationSources.hpp"
+#include "engine/map/MapServices.hpp"
 
 namespace Orvalis::Database::Controller {
 
@@ -84,7 +85,45 @@ bool ReadTransferLimits(const nlohmann::json& root, std::optional<Engine::Transf
     return true;
 }
 
+// A route appended to a base address: path characters only, no scheme, no query.
+bool ReadRoute(const nlohmann::json& root, const char* key, std::optional<std::string>& out, std::string& error) {
+    auto it = root.find(key);
+    if (it == root.end() || it->is_null()) return true;
+    if (!it->is_string()) {
+        error = std::string("\"") + key + "\" must be a text";
+        return false;
+    }
+    std::string route = it->get<std::string>();
+    while (!route.empty() && route.front() == '/') route.erase(route.begin());
+    bool good = !route.empty() && route.find("..") == std::string::npos;
+    for (char c : route)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '-' || c == '_' || c == '.')) good = false;
+    if (!good) {
+        error = std::string("\"") + key + "\" must be a path such as \"user/data\"";
+        return false;
+    }
+    out = route;
+    return true;
+}
+
+bool ReadPin(const nlohmann::json& root, std::optional<std::string>& out, std::string& error) {
+    auto it = root.find("pushCertificatePin");
+    if (it == root.end() || it->is_null()) return true;
+    std::string pin = it->is_string() ? it->get<std::string>() : "";
+    for (char& c : pin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (pin.size() != 64 || pin.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        error = "\"pushCertificatePin\" must be the 64 hex digits of a SHA-256";
+        return false;
+    }
+    out = pin;
+    return true;
+}
+
+BackendConfig gApplied;
+
 }  // namespace
+
+const BackendConfig& BackendConfig::Applied() { return gApplied; }
 
 bool BackendConfig::IsWebAddress(const std::string& url) {
     std::string lower;
@@ -173,6 +212,15 @@ Engine::JsonResult<BackendConfig> BackendConfig::Parse(const std::string& text) 
         !ReadAddress(root, "stagingWebUrl", config.stagingWebUrl, error) ||
         !ReadAddress(root, "stagingBackendUrl", config.stagingBackendUrl, error) ||
         !ReadAddress(root, "analyticsUrl", config.analyticsUrl, error) ||
+        !ReadAddress(root, "mapTilesUrl", config.mapTilesUrl, error) ||
+        !ReadAddress(root, "geocoderUrl", config.geocoderUrl, error) ||
+        !ReadAddress(root, "reverseGeocoderUrl", config.reverseGeocoderUrl, error) ||
+        !ReadAddress(root, "ipEchoUrl", config.ipEchoUrl, error) ||
+        !ReadAddress(root, "ipGeolocationUrl", config.ipGeolocationUrl, error) ||
+        !ReadAddress(root, "pushBackendUrl", config.pushBackendUrl, error) ||
+        !ReadRoute(root, "pushUserDataRoute", config.pushUserDataRoute, error) ||
+        !ReadRoute(root, "pushNotificationOpenRoute", config.pushNotificationOpenRoute, error) ||
+        !ReadPin(root, config.pushCertificatePin, error) ||
         !ReadLocation(root, config.fixedLocation, error) || !ReadTransferLimits(root, config.transferLimits, error))
         return Engine::JsonResult<BackendConfig>::Failure(error);
     if (auto it = root.find("googleApiKey"); it != root.end() && !it->is_null()) {
@@ -203,6 +251,11 @@ void BackendConfig::ApplyTo(DatabaseContext& context) const {
     if (googleApiKey) context.googleApiKey = *googleApiKey;
     if (fixedLocation) Engine::LocationSources::SetFixedPosition(fixedLocation);
     if (transferLimits) Engine::WebRequest::SetDefaultLimits(*transferLimits);
+    if (mapTilesUrl) Engine::MapServices::SetTileUrlTemplate(*mapTilesUrl);
+    if (geocoderUrl) Engine::MapServices::SetGeocoderUrl(*geocoderUrl);
+    if (reverseGeocoderUrl) Engine::MapServices::SetReverseGeocoderUrl(*reverseGeocoderUrl);
+    if (googleApiKey) Engine::MapServices::SetGeocoderKey(*googleApiKey);
+    gApplied = *this;
 }
 
 void BackendConfig::ApplyTo(Nimbrel::Analytics::NimbrelAnalytics& analytics) const {

@@ -8,7 +8,12 @@
 //     "fixedLocation": { "latitude": 45.81, "longitude": 15.98 },   // the device position
 //     "googleApiKey": "...",                                        // the map web-service key
 //     "analyticsUrl": "...",     "analyticsKey": "...",   // the collection endpoint and its key
-//     "transfers": { "connectTimeoutSeconds": 15, "stallSeconds": 30, "maxAnswerBytes": 67108864 } }
+//     "transfers": { "connectTimeoutSeconds": 15, "stallSeconds": 30, "maxAnswerBytes": 67108864 },
+//     "mapTilesUrl": "https://.../{z}/{x}/{y}.png",                // the map's tile server
+//     "geocoderUrl": "...", "reverseGeocoderUrl": "...",          // place and position lookups
+//     "ipEchoUrl": "...", "ipGeolocationUrl": "...",              // the IP-based location lookup
+//     "pushBackendUrl": "...", "pushUserDataRoute": "...", "pushNotificationOpenRoute": "...",
+//     "pushCertificatePin": "<SHA-256 of the push server's public key, hex>" }
 // "transfers" sets the limits of every request (Engine::TransferLimits; stallSeconds 0 turns
 // the stall check off); members left out keep their defaults.
 // Members left out keep the client's defaults; a trailing '/' of an address is dropped, since
@@ -51,6 +56,20 @@ public:
     std::optional<Engine::TransferLimits> transferLimits;
     std::optional<std::string> analyticsUrl;
     std::optional<std::string> analyticsKey;
+    std::optional<std::string> mapTilesUrl;
+    std::optional<std::string> geocoderUrl;
+    std::optional<std::string> reverseGeocoderUrl;
+    std::optional<std::string> ipEchoUrl;
+    std::optional<std::string> ipGeolocationUrl;
+    std::optional<std::string> pushBackendUrl;
+    std::optional<std::string> pushUserDataRoute;
+    std::optional<std::string> pushNotificationOpenRoute;
+    // Lower-case hex SHA-256 of the push server's SubjectPublicKeyInfo.
+    std::optional<std::string> pushCertificatePin;
+
+    // The configuration last applied to the backend client (the services that start after it
+    // read their addresses here); empty members until then.
+    static const BackendConfig& Applied();
 
     // resources/config/backend.json under the resources folder.
     static std::filesystem::path DefaultPath();

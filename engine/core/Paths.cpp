@@ -21,6 +21,7 @@ fs::path gData;
 bool gDataExplicit = false;
 fs::path gState;
 fs::path gResources;
+fs::path gCache;
 
 // The user's home as the password database names it; empty when it names none.
 fs::path HomeFromPasswordDatabase() {
@@ -100,5 +101,21 @@ void Paths::SetResourcesPath(const fs::path& path) {
 }
 
 fs::path Paths::StreamingAssetsPath() { return ResourcesPath() / "streaming"; }
+
+fs::path Paths::CachePath() {
+    std::lock_guard lock(gMutex);
+    if (gCache.empty()) {
+        if (const char* dir = std::getenv("ORVALIS_CACHE_DIR"); dir && *dir) gCache = dir;
+        else if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) gCache = fs::path(xdg) / "orvalis";
+        else if (const char* home = std::getenv("HOME"); home && *home) gCache = fs::path(home) / ".cache/orvalis";
+        else if (fs::path home = HomeFromPasswordDatabase(); !home.empty()) gCache = home / ".cache/orvalis";
+    }
+    return gCache;
+}
+
+void Paths::SetCachePath(const fs::path& path) {
+    std::lock_guard lock(gMutex);
+    gCache = path;
+}
 
 }  // namespace Engine

@@ -30,6 +30,10 @@ public:
     static std::filesystem::path ResourcesPath();
     static void SetResourcesPath(const std::filesystem::path& path);
     static std::filesystem::path StreamingAssetsPath();
+    // Files the app can fetch again (map tiles): ORVALIS_CACHE_DIR, else $XDG_CACHE_HOME/orvalis,
+    // else ~/.cache/orvalis; empty when the user has no home. Tests point it at a temporary folder.
+    static std::filesystem::path CachePath();
+    static void SetCachePath(const std::filesystem::path& path);
 };
 
 }  // namespace Engine

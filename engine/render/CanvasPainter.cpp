@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/image/Sprite.hpp"
@@ -14,7 +15,9 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/PolylineGraphic.hpp"
 #include "engine/ui/RawImage.hpp"
+#include "engine/ui/RawImageBatch.hpp"
 #include "engine/ui/RectMask2D.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -181,6 +184,20 @@ void PaintPart(cairo_t* cr, cairo_surface_t* surface, const Rect& source, const 
     double y1 = std::clamp(std::ceil(double(source.YMax())), y0, double(sh));
     if (x1 <= x0 || y1 <= y0) return;
     bool whole = x0 == 0 && y0 == 0 && x1 == sw && y1 == sh;
+    // A whole picture at its own size on whole device pixels: a plain copy gives the same
+    // pixels as filtered sampling, many times faster (thousands of map pins a frame).
+    if (whole && !snap && source.x == 0 && source.y == 0 && source.width == dest.width && source.height == dest.height) {
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr, &ctm);
+        double dx = ctm.x0 + dest.x, dy = ctm.y0 + dest.y;
+        if (ctm.xx == 1 && ctm.yy == 1 && ctm.xy == 0 && ctm.yx == 0 && dx == std::floor(dx) && dy == std::floor(dy)) {
+            cairo_set_source_surface(cr, surface, dest.x, dest.y);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            cairo_rectangle(cr, dest.x, dest.y, dest.width, dest.height);
+            cairo_fill(cr);
+            return;
+        }
+    }
     cairo_surface_t* part = whole ? cairo_surface_reference(surface)
                                   : cairo_surface_create_for_rectangle(surface, x0, y0, x1 - x0, y1 - y0);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
@@ -368,6 +385,14 @@ void CanvasPainter::AddGraphic(DrawList& list, Graphic& graphic, Vector2 screenS
     Color tint = graphic.GetColor() * graphic.RendererColor();
     if (tint.a <= 0) return;
 
+    if (auto* batch = dynamic_cast<RawImageBatch*>(&graphic)) {
+        AddBatch(list, *batch, tint, screenSize, scale);
+        return;
+    }
+    if (auto* line = dynamic_cast<PolylineGraphic*>(&graphic)) {
+        AddPolyline(list, *line, tint, screenSize, scale);
+        return;
+    }
     auto* image = dynamic_cast<Image*>(&graphic);
     auto* raw = dynamic_cast<RawImage*>(&graphic);
     auto* text = dynamic_cast<Text*>(&graphic);
@@ -443,6 +468,56 @@ void CanvasPainter::AddGraphic(DrawList& list, Graphic& graphic, Vector2 screenS
     }
 }
 
+namespace {
+
+std::optional<Rect> DeviceClip(const Graphic& graphic, Vector2 screenSize, Vector2 scale) {
+    auto clip = RectMask2D::ClipRectFor(graphic.Object());
+    if (!clip) return std::nullopt;
+    return Rect{clip->x * scale.x, (screenSize.y - clip->YMax()) * scale.y, clip->width * scale.x, clip->height * scale.y};
+}
+
+}  // namespace
+
+void CanvasPainter::AddBatch(DrawList& list, RawImageBatch& batch, Color tint, Vector2 screenSize, Vector2 scale) {
+    RectTransform::Matrix toWorld = batch.GetRectTransform()->LocalToWorld();
+    std::optional<Rect> clip = DeviceClip(batch, screenSize, scale);
+    for (const RawImageBatch::Item& item : batch.Items()) {
+        if (!item.texture || item.rect.width <= 0 || item.rect.height <= 0) continue;
+        Color color = tint * item.tint;
+        if (color.a <= 0) continue;
+        DrawOp& op = list.Add(DrawOp::Kind::RawImage);
+        op.transform = ItemTransform(toWorld, item.rect, screenSize, scale);
+        op.size = item.rect.Size();
+        op.color = color;
+        if (clip) {
+            op.clipped = true;
+            op.clip = *clip;
+        }
+        op.texture = item.texture;
+        op.textureVersion = item.texture->Version();
+        float tw = static_cast<float>(item.texture->Width()), th = static_cast<float>(item.texture->Height());
+        op.source = {item.uv.x * tw, th - item.uv.YMax() * th, item.uv.width * tw, item.uv.height * th};
+    }
+}
+
+void CanvasPainter::AddPolyline(DrawList& list, PolylineGraphic& line, Color tint, Vector2 screenSize, Vector2 scale) {
+    if (line.Points().size() < 2 || line.LineWidth() <= 0) return;
+    RectTransform* rectTransform = line.GetRectTransform();
+    Rect rect = rectTransform->GetRect();
+    DrawOp& op = list.Add(DrawOp::Kind::Polyline);
+    op.transform = ItemTransform(rectTransform->LocalToWorld(), rect, screenSize, scale);
+    op.size = rect.Size();
+    op.color = tint;
+    if (auto clip = DeviceClip(line, screenSize, scale)) {
+        op.clipped = true;
+        op.clip = *clip;
+    }
+    op.points.reserve(line.Points().size());
+    for (Vector2 p : line.Points()) op.points.push_back({p.x - rect.x, rect.YMax() - p.y});
+    op.lineWidth = line.LineWidth();
+    op.closedLine = line.Closed();
+}
+
 void CanvasPainter::Paint(cairo_t* cr, const DrawOp& op, SurfaceCache& cache) {
     cairo_save(cr);
     ApplyClip(cr, op);
@@ -461,6 +536,15 @@ void CanvasPainter::Paint(cairo_t* cr, const DrawOp& op, SurfaceCache& cache) {
             break;
         case DrawOp::Kind::Text:
             PaintText(cr, op);
+            break;
+        case DrawOp::Kind::Polyline:
+            SetTint(cr, op);
+            cairo_move_to(cr, op.points[0].x, op.points[0].y);
+            for (std::size_t i = 1; i < op.points.size(); ++i) cairo_line_to(cr, op.points[i].x, op.points[i].y);
+            if (op.closedLine) cairo_close_path(cr);
+            cairo_set_line_width(cr, op.lineWidth);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke(cr);
             break;
         default:
             break;

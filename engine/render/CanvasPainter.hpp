@@ -11,6 +11,8 @@ typedef struct _cairo cairo_t;
 namespace Engine {
 
 class Graphic;
+class PolylineGraphic;
+class RawImageBatch;
 class SurfaceCache;
 
 class CanvasPainter {
@@ -22,6 +24,8 @@ public:
 
 private:
     static void AddGraphic(DrawList& list, Graphic& graphic, Vector2 screenSize, Vector2 deviceScale);
+    static void AddBatch(DrawList& list, RawImageBatch& batch, Color tint, Vector2 screenSize, Vector2 deviceScale);
+    static void AddPolyline(DrawList& list, PolylineGraphic& line, Color tint, Vector2 screenSize, Vector2 deviceScale);
 };
 
 }  // namespace Engine

@@ -7,14 +7,23 @@ namespace Engine {
 
 namespace {
 
-// FNV-1a over the bytes of each field.
+// Eight bytes at a time, each word multiplied in and folded: a frame's list holds thousands
+// of operations, and byte-wise hashing showed up in every frame's cost.
 class Hasher {
 public:
     void Bytes(const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            hash_ ^= p[i];
-            hash_ *= 1099511628211ull;
+        while (size >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            Mix(word);
+            p += 8;
+            size -= 8;
+        }
+        if (size > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, size);
+            Mix(word ^ (static_cast<std::uint64_t>(size) << 56));
         }
     }
     template <class T>
@@ -41,6 +50,11 @@ public:
     std::uint64_t Result() const { return hash_; }
 
 private:
+    void Mix(std::uint64_t word) {
+        hash_ = (hash_ ^ word) * 0x9E3779B97F4A7C15ull;
+        hash_ ^= hash_ >> 29;
+    }
+
     std::uint64_t hash_ = 1469598103934665603ull;
 };
 
@@ -90,6 +104,8 @@ std::uint64_t DrawList::Hash() const {
         h.Value(op.texturePoints.size());
         for (Vector2 p : op.texturePoints) h.Vec(p);
         h.Float(op.shade);
+        h.Float(op.lineWidth);
+        h.Value(op.closedLine);
     }
     return h.Result();
 }

@@ -21,7 +21,7 @@ struct Affine {
 };
 
 struct DrawOp {
-    enum class Kind { Rect, Image, RawImage, Text, BeginGroup, EndGroup, Face };
+    enum class Kind { Rect, Image, RawImage, Text, BeginGroup, EndGroup, Face, Polyline };
     enum class ImageType { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
@@ -68,6 +68,10 @@ struct DrawOp {
     std::vector<Vector2> points;
     std::vector<Vector2> texturePoints;
     float shade = 1;
+
+    // Polyline: `points` in the item's frame, stroked `lineWidth` wide in its units.
+    float lineWidth = 0;
+    bool closedLine = false;
 };
 
 class DrawList {

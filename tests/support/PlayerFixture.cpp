@@ -27,6 +27,7 @@ TempFolder::~TempFolder() {
 PlayerFixture::PlayerFixture() {
     Engine::Log::SetEcho(false);
     Engine::Paths::SetPersistentDataPath(temp.Path() / "data");
+    Engine::Paths::SetCachePath(temp.Path() / "cache");
     Engine::Prefs::Reload();
     player = std::make_unique<Engine::Player>();
     driver = std::make_unique<Engine::TestDriver>(*player);

@@ -4,6 +4,7 @@
 
 #include "app/demo_backend/BannerDemo.hpp"
 #include "app/demo_backend/DemoOptions.hpp"
+#include "app/demo_backend/MapDemo.hpp"
 #include "app/scene/AppScene.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -65,7 +66,11 @@ void AppReplay::Launch() {
              << R"("fixedLocation": {"latitude": 45.8131, "longitude": 15.9775},)"
              // The demo's analytics endpoint and key, as resources/config/demo.json gives them.
              << R"("analyticsUrl": "http://127.0.0.1:)" << server.Port() << R"(", "analyticsKey": ")"
-             << Orvalis::DemoBackend::BannerDemo::ANALYTICS_KEY << R"("})";
+             << Orvalis::DemoBackend::BannerDemo::ANALYTICS_KEY << R"(",)"
+             // The demo's tiles and geocoder, as resources/config/demo.json gives them.
+             << R"("mapTilesUrl": "http://127.0.0.1:)" << server.Port() << R"(/tiles/{z}/{x}/{y}.png",)"
+             << R"("geocoderUrl": "http://127.0.0.1:)" << server.Port() << R"(/geocode/json", "googleApiKey": ")"
+             << Orvalis::DemoBackend::MapDemo::GEOCODER_KEY << R"("})";
     }
     Engine::FrontEndOptions options;
     options.mode = Engine::FrontEndOptions::Mode::Headless;

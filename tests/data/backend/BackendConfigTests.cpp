@@ -170,3 +170,26 @@ TEST_F(BackendConfigTests, AnalyticsEndpointAndKeyHaveNoDefault) {
 
     EXPECT_FALSE(BackendConfig::Parse(R"({"analyticsKey": 17})"));
 }
+
+TEST_F(BackendConfigTests, MapLocationAndPushServicesAreSettingsChecked) {
+    auto config = BackendConfig::Parse(R"({"mapTilesUrl": "https://tiles.example/{z}/{x}/{y}.png",
+        "geocoderUrl": "https://geo.example/json", "ipEchoUrl": "https://echo.example/",
+        "ipGeolocationUrl": "https://where.example", "pushBackendUrl": "https://push.example",
+        "pushUserDataRoute": "/user/data", "pushNotificationOpenRoute": "opened",
+        "pushCertificatePin": "00112233445566778899AABBCCDDEEFF00112233445566778899aabbccddeeff"})");
+    ASSERT_TRUE(config) << config.Error();
+    EXPECT_EQ(config->mapTilesUrl, "https://tiles.example/{z}/{x}/{y}.png");
+    EXPECT_EQ(config->ipEchoUrl, "https://echo.example");
+    EXPECT_EQ(config->pushUserDataRoute, "user/data");
+    EXPECT_EQ(config->pushCertificatePin, "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
+    const char* bad[] = {
+        R"({"mapTilesUrl": "file:///tmp/{z}/{x}/{y}.png"})",
+        R"({"pushBackendUrl": "push.example"})",
+        R"({"pushUserDataRoute": "https://elsewhere.example/x"})",
+        R"({"pushUserDataRoute": "../admin"})",
+        R"({"pushNotificationOpenRoute": "opened?x=1"})",
+        R"({"pushCertificatePin": "abc"})",
+        R"({"pushCertificatePin": 12})",
+    };
+    for (const char* text : bad) EXPECT_FALSE(BackendConfig::Parse(text)) << text;
+}

@@ -1,0 +1,16 @@
+#include "engine/ui/RawImageBatch.hpp"
+
+namespace Engine {
+
+void RawImageBatch::SetItems(std::vector<Item> items) {
+    items_ = std::move(items);
+    SetAllDirty();
+}
+
+void RawImageBatch::Clear() {
+    if (items_.empty()) return;
+    items_.clear();
+    SetAllDirty();
+}
+
+}  // namespace Engine

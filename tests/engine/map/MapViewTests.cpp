@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/map/MapTileSource.hpp"
+#include "engine/map/WebMercator.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/map/MapFixture.hpp"
+
+using Engine::GeoCoordinate;
+using Engine::MapMarker;
+using Engine::WebMercator;
+
+namespace {
+
+class MapViewTest : public Testing::MapFixture {
+protected:
+    const GeoCoordinate zagreb{45.815, 15.9819};
+    void Show(GeoCoordinate center, double zoom) {
+        map->SetCenterAndZoom(center, zoom);
+        driver->Step();
+    }
+};
+
+}  // namespace
+
+TEST_F(MapViewTest, OnlyMarkersInViewAreDrawnAndLabelledWhileFew) {
+    Show(zagreb, 15);
+    map->maxLabels = 3;
+    auto pin = Pin();
+    map->CreateMarker(zagreb, pin, "Near\nStore 1");
+    map->CreateMarker(WebMercator::Destination(zagreb, 0.2, 45), pin, "Near\nStore 2");
+    map->CreateMarker({43.5081, 16.4402}, pin, "Split\nFar away");
+    driver->Step();
+    EXPECT_EQ(map->MarkerCount(), 3u);
+    EXPECT_EQ(map->MarkersInView(), 2);
+    EXPECT_EQ(map->LabelsShown(), 2);
+
+    for (int i = 0; i < 5; ++i) map->CreateMarker(WebMercator::Destination(zagreb, 0.1 * i, 180), pin, "More");
+    map->SetPlaceMarker(WebMercator::Destination(zagreb, 0.3, 270), pin, "Trg bana Jelačića");
+    driver->Step();
+    EXPECT_EQ(map->MarkersInView(), 8);
+    // Too many to label: only the place keeps its label.
+    EXPECT_EQ(map->LabelsShown(), 1);
+
+    // Panning to Split brings the far one in and takes the rest out.
+    Show({43.5081, 16.4402}, 15);
+    EXPECT_EQ(map->MarkersInView(), 1);
+    EXPECT_EQ(map->LabelsShown(), 1);
+}
+
+TEST_F(MapViewTest, TappingAPinRaisesItsMarkerOnce) {
+    Show(zagreb, 15);
+    auto pin = Pin();
+    MapMarker* first = map->CreateMarker(zagreb, pin, "A");
+    MapMarker* second = map->CreateMarker(WebMercator::Destination(zagreb, 1, 90), pin, "B");
+    std::vector<MapMarker*> taps;
+    first->OnClick.Subscribe([&](MapMarker* m) { taps.push_back(m); });
+    second->OnClick.Subscribe([&](MapMarker* m) { taps.push_back(m); });
+    driver->Step();
+    // The pin stands on its point: tap a little above it.
+    Engine::Vector2 onFirst = ScreenPointOf(zagreb);
+    onFirst.y += 20;
+    input->Tap(onFirst);
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0], first);
+    // Below the point is not the pin.
+    input->Tap({onFirst.x, onFirst.y - 40});
+    EXPECT_EQ(taps.size(), 1u);
+    map->RemoveMarker(first);
+    driver->Step();
+    input->Tap(onFirst);
+    EXPECT_EQ(taps.size(), 1u);
+}
+
+TEST_F(MapViewTest, DragPansAndTheWheelZoomsAboutThePointer) {
+    Show(zagreb, 14);
+    int moves = 0;
+    map->OnUserMoved.Subscribe([&] { ++moves; });
+    GeoCoordinate before = map->Center();
+    input->Drag({270, 480}, {370, 480}, 10);
+    // Dragging the map right brings what lay west into the middle.
+    double degreesPerPixel = 360.0 / (256 * std::exp2(14));
+    EXPECT_NEAR(map->Center().longitude, before.longitude - 100 * degreesPerPixel, degreesPerPixel * 12);
+    EXPECT_NEAR(map->Center().latitude, before.latitude, 1e-3);
+    EXPECT_GT(moves, 0);
+
+    Engine::Vector2 pointer{400, 700};
+    GeoCoordinate under = map->PositionAt({pointer.x - W / 2.f, pointer.y - H / 2.f});
+    input->Wheel(pointer, 2);
+    EXPECT_DOUBLE_EQ(map->Zoom(), 15);
+    GeoCoordinate still = map->PositionAt({pointer.x - W / 2.f, pointer.y - H / 2.f});
+    EXPECT_NEAR(still.latitude, under.latitude, 1e-6);
+    EXPECT_NEAR(still.longitude, under.longitude, 1e-6);
+    input->Wheel(pointer, -100);
+    EXPECT_DOUBLE_EQ(map->Zoom(), Engine::MapView::MIN_ZOOM);
+}
+
+TEST_F(MapViewTest, TilesOfTheServerAreDrawnAndACoarserOneStandsInMeanwhile) {
+    // The middle of tile (4, 2) at zoom 3, and its four children at zoom 4.
+    ServeTile(3, 4, 2, {200, 0, 0, 255});
+    for (int x : {8, 9})
+        for (int y : {4, 5}) ServeTile(4, x, y, {0, 0, 200, 255});
+    server.SetDelay("GET", "/tiles/4/8/4.png", 0);
+    map->SetTileUrlTemplate(TileTemplate());
+    GeoCoordinate middle = WebMercator::FromTile({4.5, 2.5}, 3);
+    Show(middle, 3);
+    ASSERT_TRUE(driver->RunUntil([&] { return map->TileSource()->Peek(3, 4, 2) != nullptr; }, 600));
+    driver->Step();
+    EXPECT_EQ(PixelAt(W / 2, H / 2).r, 200);
+
+    // One level in: the red tile is stretched until the blue ones arrive.
+    server.SetDelay("GET", "/tiles/4/8/4.png", 0.5);
+    server.SetDelay("GET", "/tiles/4/9/4.png", 0.5);
+    server.SetDelay("GET", "/tiles/4/8/5.png", 0.5);
+    server.SetDelay("GET", "/tiles/4/9/5.png", 0.5);
+    Show(middle, 4);
+    EXPECT_EQ(PixelAt(W / 2 - 50, H / 2 + 50).r, 200);
+    ASSERT_TRUE(driver->RunUntil([&] { return map->TileSource()->Peek(4, 8, 4) != nullptr; }, 2000));
+    driver->Step();
+    EXPECT_EQ(PixelAt(W / 2 - 50, H / 2 + 50).b, 200);
+}
+
+TEST_F(MapViewTest, ThePolygonIsOneOutlineThroughItsPoints) {
+    Show(zagreb, 15);
+    std::vector<GeoCoordinate> ring;
+    for (int i = 0; i < 256; ++i) ring.push_back(WebMercator::Destination(zagreb, 0.5, i * 1.40625));
+    map->SetPolygon(ring, {1, 0, 0, 0.7f}, 1.5f);
+    driver->Step();
+    renderer.Render(true);
+    int lines = 0;
+    for (const Engine::DrawOp& op : renderer.LastDrawList().Ops()) {
+        if (op.kind != Engine::DrawOp::Kind::Polyline) continue;
+        ++lines;
+        EXPECT_EQ(op.points.size(), 256u);
+        EXPECT_FLOAT_EQ(op.lineWidth, 1.5f);
+        EXPECT_TRUE(op.closedLine);
+    }
+    EXPECT_EQ(lines, 1);
+    map->SetPolygon(ring, {1, 0, 0, 0.7f}, 1.5f);
+    map->ClearPolygon();
+    driver->Step();
+    renderer.Render(true);
+    for (const Engine::DrawOp& op : renderer.LastDrawList().Ops()) EXPECT_NE(op.kind, Engine::DrawOp::Kind::Polyline);
+}
