@@ -1,10 +1,17 @@
 #include "modules/working_hours/controller/WorkingHoursController.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <sstream>
+#include <type_traits>
 #include <utility>
 
+#include "data/controller/DatabaseContext.hpp"
 #include "data/models/RetailerStore.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/net/UrlEncoding.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "framework/utilities/DateTimeUtility.hpp"
 #include "framework/utilities/IDUtility.hpp"
 #include "modules/working_hours/favorites/WorkingHoursFavoritesManager.hpp"
@@ -12,8 +19,46 @@
 
 namespace Orvalis::UI::Views::WorkingHours {
 
+using Database::Controller::DatabaseContext;
 using Database::Models::Holiday;
 using Database::Models::WorkingHoursHolidays;
+
+namespace {
+
+template <class T>
+std::string Joined(const std::vector<T>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) text += ",";
+        if constexpr (std::is_same_v<T, std::string>)
+            text += values[i];
+        else
+            text += std::to_string(values[i]);
+    }
+    return text;
+}
+
+void BindGroups(const std::vector<std::shared_ptr<WorkingHoursController::Group>>& groups) {
+    for (const auto& group : groups)
+        if (group) group->Bind();
+}
+
+}  // namespace
+
+void WorkingHoursController::InitializationData::Init() { (void)InitAsync(); }
+
+Engine::Task<void> WorkingHoursController::InitializationData::InitAsync() {
+    Engine::Ref<InitializationData> self(this);
+    try {
+        Engine::Task<void> banners = Database::Models::SpecialPromotion::InitAll(SpecialPromotions, LifeToken());
+        co_await banners;
+        if (!self) co_return;
+        for (auto& holiday : Holidays)
+            if (holiday) holiday->Init();
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("WorkingHoursController: start-up record initialisation failed: ") + e.what());
+    }
+}
 
 std::shared_ptr<Holiday> WorkingHoursController::InitializationData::GetHolidayByDate(Engine::DateTime date) const {
     for (const auto& holiday : Holidays)
@@ -26,6 +71,119 @@ std::shared_ptr<Holiday> WorkingHoursController::GetHolidayByDate(Engine::DateTi
 }
 
 void WorkingHoursController::OnSingletonAwake() { Engine::Service<WorkingHoursHolidays>::Provide(this); }
+
+void WorkingHoursController::Start() {
+    Request startUp{.moduleName = MODULE_NAME,
+                    .startedEvent = "working_hours_module_started",
+                    .route = INITIALIZATION_ROUTE,
+                    .loadingErrorText = LOADING_ERROR_TEXT,
+                    .showDecoderMessage = true};
+    StartRoutine(RunModuleStartUp(this, std::move(startUp), Data), "StartUp");
+}
+
+void WorkingHoursController::OnDestroy() {
+    if (Instance.Get() == this) Instance = nullptr;
+    DestroyMap();
+    Engine::Resources::UnloadUnusedAssets();
+}
+
+std::string WorkingHoursController::GetArguments(const std::vector<int>& ids, const std::vector<int>& retailerTypes,
+                                                 std::optional<bool> includeStores,
+                                                 const std::optional<std::string>& searchText,
+                                                 std::optional<int> pageNumber,
+                                                 const std::optional<std::string>& userGeoLocation) {
+    std::string args;
+    if (!ids.empty()) args += "&ids=" + Joined(ids);
+    if (!retailerTypes.empty()) args += "&retailerTypes=" + Joined(retailerTypes);
+    if (includeStores) args += std::string("&includeStores=") + (*includeStores ? "True" : "False");
+    if (searchText) args += "&searchText=" + Engine::UrlEncoding::EscapeQueryValue(*searchText);
+    if (pageNumber) args += "&pageNumber=" + std::to_string(*pageNumber);
+    if (userGeoLocation) args += "&userGeolocation=" + Engine::UrlEncoding::EscapeQueryValue(*userGeoLocation);
+    return args;
+}
+
+void WorkingHoursController::GET(const std::vector<int>& ids, const std::vector<int>& retailerTypes,
+                                 std::optional<bool> includeStores, const std::optional<std::string>& searchText,
+                                 std::optional<int> pageNumber, const std::optional<std::string>& userGeoLocation,
+                                 GroupsAndPlacesCallback onComplete, ErrorCallback onError) {
+    std::string args = GetArguments(ids, retailerTypes, includeStores, searchText, pageNumber, userGeoLocation);
+    Engine::Log::Info("GET Stores Geolocation: " + userGeoLocation.value_or(""));
+    DatabaseContext* backend = DatabaseContext::Instance.Get();
+    if (!backend) {
+        if (onError) onError("no backend client");
+        return;
+    }
+    const bool bind = includeStores.value_or(false);
+    backend->GET<WorkingHoursData_ClientDTO>(
+        GET_ROUTE, std::move(args),
+        [bind, onComplete = std::move(onComplete)](WorkingHoursData_ClientDTO data) {
+            if (bind) BindGroups(data.Groups);
+            if (onComplete) onComplete(std::move(data.Groups), std::move(data.Places));
+        },
+        std::move(onError));
+}
+
+void WorkingHoursController::GET_SEARCH(const std::optional<std::string>& searchText,
+                                        const std::optional<std::string>& userGeoLocation, SearchCallback onComplete,
+                                        ErrorCallback onError) {
+    std::string args;
+    if (searchText) args += "&searchText=" + Engine::UrlEncoding::EscapeQueryValue(*searchText);
+    if (userGeoLocation) args += "&userGeolocation=" + Engine::UrlEncoding::EscapeQueryValue(*userGeoLocation);
+    Engine::Log::Info("GET Stores Geolocation: " + userGeoLocation.value_or(""));
+    DatabaseContext* backend = DatabaseContext::Instance.Get();
+    if (!backend) {
+        if (onError) onError("no backend client");
+        return;
+    }
+    backend->GET<WorkingHoursSearchResultClientDTO>(
+        SEARCH_ROUTE, std::move(args),
+        [onComplete = std::move(onComplete)](WorkingHoursSearchResultClientDTO result) {
+            result.Bind();
+            if (onComplete) onComplete(std::move(result));
+        },
+        std::move(onError));
+}
+
+void WorkingHoursController::GET_BY_HANDLES(const std::vector<std::string>& handles, GroupsCallback onComplete,
+                                            ErrorCallback onError) {
+    std::vector<std::string> escaped;
+    for (const auto& handle : handles) escaped.push_back(Engine::UrlEncoding::EscapeQueryValue(handle));
+    std::string args = handles.empty() ? std::string() : "&handles=" + Joined(escaped);
+    DatabaseContext* backend = DatabaseContext::Instance.Get();
+    if (!backend) {
+        if (onError) onError("no backend client");
+        return;
+    }
+    backend->GET<WorkingHoursData_ClientDTO>(
+        BY_HANDLES_ROUTE, std::move(args),
+        [onComplete = std::move(onComplete)](WorkingHoursData_ClientDTO data) {
+            BindGroups(data.Groups);
+            if (onComplete) onComplete(std::move(data.Groups));
+        },
+        std::move(onError));
+}
+
+WorkingHoursMap* WorkingHoursController::GetMap(Engine::RectTransform* parent, bool showOnlyCurrentlyOpenStores) {
+    WorkingHoursMap* live = map.Get();
+    if (!live) {
+        auto* prototype = Engine::Resources::Load<WorkingHoursMap>(mapPrefab);
+        if (!prototype) {
+            Engine::Log::Error("WorkingHoursController: no store map resource \"" + mapPrefab + "\"", Object());
+            return nullptr;
+        }
+        live = Engine::Resources::Instantiate(prototype, parent ? parent->Object() : nullptr);
+        map = live;
+    } else if (parent) {
+        live->Object()->SetParent(parent->Object());
+    }
+    live->ShowOnlyCurrentlyOpenStores = showOnlyCurrentlyOpenStores;
+    return live;
+}
+
+void WorkingHoursController::DestroyMap() {
+    if (WorkingHoursMap* live = map.Get()) Engine::Destroy(live->Object());
+    map = nullptr;
+}
 
 void WorkingHoursController::SetData(std::shared_ptr<InitializationData> data) {
     Data = data ? std::move(data) : std::make_shared<InitializationData>();

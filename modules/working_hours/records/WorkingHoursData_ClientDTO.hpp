@@ -1,5 +1,6 @@
 #pragma once
-// A working-hours reply: one block per retailer with its store types and stores.
+// A working-hours reply: one block per retailer with its store types and stores, and the places
+// a search text matched.
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "data/models/RetailerStore.hpp"
 #include "data/models/RetailerStoreType.hpp"
 #include "engine/json/JsonRecord.hpp"
+#include "modules/working_hours/records/PlaceClientDTO.hpp"
 
 namespace Orvalis::UI::Views::WorkingHours {
 
@@ -34,8 +36,12 @@ public:
     };
 
     std::vector<std::shared_ptr<Group>> Groups;
+    std::vector<std::shared_ptr<PlaceClientDTO>> Places;
 
-    static constexpr auto JsonFields() { return std::tuple{Engine::Field("Groups", &WorkingHoursData_ClientDTO::Groups)}; }
+    static constexpr auto JsonFields() {
+        return std::tuple{Engine::Field("Groups", &WorkingHoursData_ClientDTO::Groups),
+                          Engine::Field("Places", &WorkingHoursData_ClientDTO::Places)};
+    }
 };
 
 }  // namespace Orvalis::UI::Views::WorkingHours

@@ -5,6 +5,9 @@
 
 namespace Orvalis::WorkingHours {
 
+// The store map's screen resource, which the controller instantiates on demand.
+inline constexpr const char* WORKING_HOURS_MAP = "WorkingHours/StoreMap";
+
 void AddToMainScene(MainSceneParts& parts);
 // "Modules/WorkingHoursModule".
 void RegisterWorkingHoursScreens();

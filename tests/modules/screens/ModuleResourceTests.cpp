@@ -51,6 +51,7 @@ TEST_P(ModuleResourceTest, OpensOnItsHomeViewShowsItsContentAndLeavesWithTheBack
     server.SetJson("GET", "/api/promotions/initialization", R"({"SpecialPromotions": [], "Retailers": []})");
     server.SetJson("GET", "/api/promotions/products", "[]");
     server.SetJson("GET", "/api/catalogs/initialization_optimized", "{}");
+    server.SetJson("GET", "/api/workinghours/initialization_optimized", "{}");
     StartApp();
     driver->Step();
     app->OpenModule(c.name);
