@@ -86,6 +86,9 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Catalogs(req, res); });
     for (const char* route : {LOYALTY_INITIALIZATION_ROUTE, LOYALTY_GET_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Loyalty(req, res); });
+    for (const char* route : {WORKING_HOURS_INITIALIZATION_ROUTE, WORKING_HOURS_GET_ROUTE, WORKING_HOURS_SEARCH_ROUTE,
+                              WORKING_HOURS_BY_HANDLES_ROUTE})
+        server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { WorkingHours(req, res); });
     server.Get(R"(/media/catalogs/(\d{1,9})/(\d{4,9})\.jpg)",
                [this](const httplib::Request& req, httplib::Response& res) { CatalogPage(req, res); });
     server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Media(req, res); });
@@ -292,6 +295,22 @@ void DemoBackend::Loyalty(const httplib::Request& request, httplib::Response& re
     response.set_content(Dump(answer.body), JSON_TYPE);
 }
 
+void DemoBackend::WorkingHours(const httplib::Request& request, httplib::Response& response) {
+    if (request.path == WORKING_HOURS_INITIALIZATION_ROUTE) {
+        response.set_content(Dump(workingHours_.Initialization()), JSON_TYPE);
+        return;
+    }
+    WorkingHoursDemo::Params params(request.params.begin(), request.params.end());
+    WorkingHoursDemo::Answer answer = request.path == WORKING_HOURS_GET_ROUTE      ? workingHours_.Get(params)
+                                      : request.path == WORKING_HOURS_SEARCH_ROUTE ? workingHours_.Search(params)
+                                                                                   : workingHours_.GetByHandles(params);
+    if (answer.status != 200) {
+        SendError(response, answer.status, answer.error);
+        return;
+    }
+    response.set_content(Dump(answer.body), JSON_TYPE);
+}
+
 void DemoBackend::CatalogPage(const httplib::Request& request, httplib::Response& response) {
     auto page = catalogs_.PagePicture(std::stoi(request.matches[1].str()), std::stoi(request.matches[2].str()));
     if (!page) {
@@ -304,6 +323,10 @@ void DemoBackend::CatalogPage(const httplib::Request& request, httplib::Response
 void DemoBackend::Media(const httplib::Request& request, httplib::Response& response) {
     if (const std::vector<unsigned char>* made = banners_.Media(request.path)) {
         response.set_content(std::string(made->begin(), made->end()), BannerDemo::MediaType(request.path));
+        return;
+    }
+    if (const std::vector<unsigned char>* drawn = workingHours_.Media(request.path)) {
+        response.set_content(std::string(drawn->begin(), drawn->end()), "image/png");
         return;
     }
     // Only pictures: a link inside media/ to another file of the content folder is not one.

@@ -14,6 +14,9 @@
 //                             the catalogues module (CatalogsDemo)
 //   GET /api/loyalty/initialization_optimized, /api/loyalty/get
 //                             the loyalty module (LoyaltyDemo)
+//   GET /api/workinghours/initialization_optimized, /api/workinghours/get,
+//       /api/workinghours/search, /api/workinghours/get_by_handles
+//                             the working-hours module (WorkingHoursDemo)
 //   GET /media/catalogs/ID/NNNN.jpg  a catalogue's numbered page, drawn on request
 //   GET /media/...            the pictures
 //   GET /leaflets/...         the leaflets made, with their page pictures
@@ -39,6 +42,7 @@
 #include "app/demo_backend/OffersDemo.hpp"
 #include "app/demo_backend/PromotionsDemo.hpp"
 #include "app/demo_backend/PromotionsListsDemo.hpp"
+#include "app/demo_backend/WorkingHoursDemo.hpp"
 
 namespace httplib {
 class Server;
@@ -77,6 +81,10 @@ public:
     static constexpr const char* CATALOGS_COUNT_ROUTE = "/api/catalogs/get_count_per_category";
     static constexpr const char* LOYALTY_INITIALIZATION_ROUTE = "/api/loyalty/initialization_optimized";
     static constexpr const char* LOYALTY_GET_ROUTE = "/api/loyalty/get";
+    static constexpr const char* WORKING_HOURS_INITIALIZATION_ROUTE = "/api/workinghours/initialization_optimized";
+    static constexpr const char* WORKING_HOURS_GET_ROUTE = "/api/workinghours/get";
+    static constexpr const char* WORKING_HOURS_SEARCH_ROUTE = "/api/workinghours/search";
+    static constexpr const char* WORKING_HOURS_BY_HANDLES_ROUTE = "/api/workinghours/get_by_handles";
 
     using LogSink = std::function<void(const std::string& line)>;
 
@@ -111,6 +119,7 @@ private:
     void Analytics(const httplib::Request& request, httplib::Response& response);
     void Catalogs(const httplib::Request& request, httplib::Response& response);
     void Loyalty(const httplib::Request& request, httplib::Response& response);
+    void WorkingHours(const httplib::Request& request, httplib::Response& response);
     void CatalogPage(const httplib::Request& request, httplib::Response& response);
     void Log(const std::string& line);
 
@@ -122,6 +131,7 @@ private:
     std::unique_ptr<PromotionsListsDemo> promotionsLists_;
     CatalogsDemo catalogs_;
     LoyaltyDemo loyalty_;
+    WorkingHoursDemo workingHours_;
     LogSink log_;
     MapDemo map_{[this](const std::string& line) { Log(line); }};
     std::mutex logMutex_;
