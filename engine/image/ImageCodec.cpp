@@ -95,6 +95,26 @@ std::vector<std::uint8_t> ImageCodec::EncodePng(int width, int height, const std
     return out;
 }
 
+std::vector<std::uint8_t> ImageCodec::EncodePngRows(int width, int height, const std::uint8_t* rgba, int stride,
+                                                    bool fast) {
+    if (width <= 0 || height <= 0 || !rgba || stride < width * 4) return {};
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (fast) image.flags |= PNG_IMAGE_FLAG_FAST;
+    // One pass into a buffer of the largest size such a file can have (asking for the size
+    // first would compress twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba, static_cast<png_int_32>(stride), nullptr))
+        return {};
+    out.resize(size);
+    return out;
+}
+
 // ---- JPEG (libjpeg's error exit long-jumps back here) --------------------------------------
 
 namespace {

@@ -29,6 +29,9 @@ public:
     static bool DecodeJpeg(std::span<const std::uint8_t> bytes, Image& out, std::string& error);
     // `withAlpha` false writes RGB. Empty on failure.
     static std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<Color32>& pixels, bool withAlpha);
+    // Straight (not premultiplied) RGBA rows, top row first, `stride` bytes apart; `fast`
+    // trades file size for speed (screenshots). Empty on failure.
+    static std::vector<std::uint8_t> EncodePngRows(int width, int height, const std::uint8_t* rgba, int stride, bool fast);
     // `quality` 1..100 (clamped); alpha is dropped.
     static std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<Color32>& pixels, int quality);
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/AtomicFile.hpp"
+#include "engine/image/ImageCodec.hpp"
 #include "engine/image/Texture2D.hpp"
 #include "engine/render/CanvasPainter.hpp"
 #include "engine/render/MeshPainter.hpp"
@@ -12,15 +13,6 @@
 #include "engine/ui/layout/LayoutRebuilder.hpp"
 
 namespace Engine {
-
-namespace {
-
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-}  // namespace
 
 Renderer::Renderer(int width, int height) { Resize(width, height); }
 
@@ -137,13 +129,30 @@ std::shared_ptr<Texture2D> Renderer::RenderToTexture() {
 
 bool Renderer::SavePNG(const std::filesystem::path& path, std::string* error) {
     Render();
-    std::string bytes;
-    cairo_status_t status = cairo_surface_write_to_png_stream(surface_, AppendToString, &bytes);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        if (error) *error = std::string("PNG encoding failed: ") + cairo_status_to_string(status);
+    // Screenshots are test and documentation pictures: written with the fast compression,
+    // which takes a fraction of the default's time for a somewhat larger file.
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * height_ * 4);
+    const unsigned char* data = Pixels();
+    const int stride = Stride();
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::uint8_t* out = &rgba[static_cast<std::size_t>(y) * width_ * 4];
+        for (int x = 0; x < width_; ++x, out += 4) {
+            const std::uint32_t p = row[x];
+            const unsigned a = p >> 24;
+            auto un = [a](unsigned c) { return static_cast<std::uint8_t>(a ? std::min(255u, (c * 255 + a / 2) / a) : 0); };
+            out[0] = un((p >> 16) & 255);
+            out[1] = un((p >> 8) & 255);
+            out[2] = un(p & 255);
+            out[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    std::vector<std::uint8_t> png = ImageCodec::EncodePngRows(width_, height_, rgba.data(), width_ * 4, true);
+    if (png.empty()) {
+        if (error) *error = "PNG encoding failed";
         return false;
     }
-    if (auto failure = AtomicFile::Write(path, bytes)) {
+    if (auto failure = AtomicFile::Write(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
         if (error) *error = *failure;
         return false;
     }
