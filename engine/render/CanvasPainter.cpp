@@ -4,6 +4,8 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -172,6 +174,129 @@ void SetTint(cairo_t* cr, const DrawOp& op) {
     }
 }
 
+// A picture made smaller on both axes: each pixel of `out` is the average of the block of
+// whole source pixels it covers (premultiplied, so edges blend as they should). A tenth of
+// the time of the good filter's convolution for the same look. False when `out` is not
+// smaller than the part on both axes or the part does not lie on whole pixels.
+bool AverageInto(cairo_surface_t* out, cairo_surface_t* surface, const Rect& source) {
+    const int width = cairo_image_surface_get_width(out), height = cairo_image_surface_get_height(out);
+    const int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
+    const int sw = static_cast<int>(source.width), sh = static_cast<int>(source.height);
+    if (sx != source.x || sy != source.y || sw != source.width || sh != source.height) return false;
+    if (width > sw || height > sh || width <= 0 || height <= 0) return false;
+    if (sx < 0 || sy < 0 || sx + sw > cairo_image_surface_get_width(surface) ||
+        sy + sh > cairo_image_surface_get_height(surface))
+        return false;
+    cairo_surface_flush(surface);
+    const unsigned char* in = cairo_image_surface_get_data(surface);
+    const int inStride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(out);
+    const int outStride = cairo_image_surface_get_stride(out);
+    std::vector<int> columns(static_cast<std::size_t>(width) + 1);
+    for (int x = 0; x <= width; ++x) columns[static_cast<std::size_t>(x)] = sx + static_cast<int>(static_cast<long long>(x) * sw / width);
+    // Two channels a word, 16 bits each (red and blue, alpha and green): blocks of up to 256
+    // pixels cannot overflow them. Larger blocks (a picture made many times smaller) add up
+    // one channel a word.
+    const int blockWidth = (sw + width - 1) / width + 1, blockHeight = (sh + height - 1) / height + 1;
+    const bool packed = blockWidth * blockHeight <= 256;
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(width) * (packed ? 2 : 4));
+    for (int y = 0; y < height; ++y) {
+        const int y0 = sy + static_cast<int>(static_cast<long long>(y) * sh / height);
+        const int y1 = sy + static_cast<int>(static_cast<long long>(y + 1) * sh / height);
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int row = y0; row < y1; ++row) {
+            const auto* pixels = reinterpret_cast<const std::uint32_t*>(in + static_cast<std::ptrdiff_t>(row) * inStride);
+            for (int x = 0; x < width; ++x) {
+                const int from = columns[static_cast<std::size_t>(x)], to = columns[static_cast<std::size_t>(x) + 1];
+                if (packed) {
+                    std::uint32_t lo = 0, hi = 0;
+                    for (int col = from; col < to; ++col) {
+                        lo += pixels[col] & 0x00FF00FFu;
+                        hi += (pixels[col] >> 8) & 0x00FF00FFu;
+                    }
+                    sums[static_cast<std::size_t>(x) * 2] += lo;
+                    sums[static_cast<std::size_t>(x) * 2 + 1] += hi;
+                } else {
+                    std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
+                    for (int col = from; col < to; ++col) {
+                        const std::uint32_t p = pixels[col];
+                        sum[0] += p >> 24;
+                        sum[1] += (p >> 16) & 255;
+                        sum[2] += (p >> 8) & 255;
+                        sum[3] += p & 255;
+                    }
+                }
+            }
+        }
+        auto* target = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * outStride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t n = static_cast<std::uint32_t>(
+                (y1 - y0) * (columns[static_cast<std::size_t>(x) + 1] - columns[static_cast<std::size_t>(x)]));
+            auto mean = [n](std::uint32_t v) { return (v + n / 2) / n; };
+            std::uint32_t a, r, g, b;
+            if (packed) {
+                const std::uint32_t lo = sums[static_cast<std::size_t>(x) * 2], hi = sums[static_cast<std::size_t>(x) * 2 + 1];
+                a = hi >> 16;
+                g = hi & 0xFFFFu;
+                r = lo >> 16;
+                b = lo & 0xFFFFu;
+            } else {
+                const std::uint32_t* sum = &sums[static_cast<std::size_t>(x) * 4];
+                a = sum[0];
+                r = sum[1];
+                g = sum[2];
+                b = sum[3];
+            }
+            target[x] = (mean(a) << 24) | (mean(r) << 16) | (mean(g) << 8) | mean(b);
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    return true;
+}
+
+// An unrotated gradient rectangle: a four-corner mesh is slow to rasterise, so it is drawn
+// once into a surface at the same offset from the pixel grid and copied from there while
+// neither its colours, its size nor that offset change. False when it cannot be.
+bool PaintCachedGradient(cairo_t* cr, const DrawOp& op, SurfaceCache& cache) {
+    const Affine& m = op.transform;
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+    const double x = std::floor(m.x0), y = std::floor(m.y0);
+    const double fx = m.x0 - x, fy = m.y0 - y;
+    const double width = std::ceil(fx + m.xx * op.size.x), height = std::ceil(fy + m.yy * op.size.y);
+    if (!(width > 0 && height > 0 && width <= MAX_LAYER_SIDE && height <= MAX_LAYER_SIDE)) return false;
+    std::string key = "gradient";
+    char part[96];
+    std::snprintf(part, sizeof part, " %.6f %.6f %.6f %.6f %.6f %.6f", fx, fy, m.xx, m.yy, double(op.size.x), double(op.size.y));
+    key += part;
+    for (const Color& c : op.corners) {
+        std::snprintf(part, sizeof part, " %.6f %.6f %.6f %.6f", double(c.r), double(c.g), double(c.b), double(c.a));
+        key += part;
+    }
+    cairo_surface_t* drawn = cache.GetDerived(key, nullptr, [&]() -> cairo_surface_t* {
+        cairo_surface_t* out =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+        if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(out);
+            return nullptr;
+        }
+        cairo_t* layer = cairo_create(out);
+        cairo_matrix_t local{m.xx, 0, 0, m.yy, fx, fy};
+        cairo_set_matrix(layer, &local);
+        SetTint(layer, op);
+        cairo_rectangle(layer, 0, 0, op.size.x, op.size.y);
+        cairo_fill(layer);
+        cairo_destroy(layer);
+        cairo_surface_flush(out);
+        return out;
+    });
+    if (!drawn) return false;
+    cairo_identity_matrix(cr);  // the clip, set in device space, stays
+    cairo_set_source_surface(cr, drawn, x, y);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+    return true;
+}
+
 // Paints `surface` (its part `source`, in surface pixels) into the item-frame rectangle `dest`.
 void PaintPart(cairo_t* cr, cairo_surface_t* surface, const Rect& source, const Rect& dest, bool snap = false) {
     if (dest.width <= 0 || dest.height <= 0 || source.width <= 0 || source.height <= 0) return;
@@ -272,9 +397,49 @@ void PaintPicture(cairo_t* cr, const DrawOp& op, SurfaceCache& cache, const Colo
             cairo_pattern_destroy(pattern);
             break;
         }
-        default:
+        default: {
+            // An unrotated picture is resampled once to the whole device pixels it covers and
+            // copied there while it stays that size: scaling with the good filter costs far
+            // more than the copy, and most pictures keep their size while they move.
+            const Affine& m = op.transform;
+            if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
+                const double left = m.x0, top = m.y0, right = m.x0 + m.xx * w, bottom = m.y0 + m.yy * h;
+                const long x = std::lround(left), y = std::lround(top);
+                const long width = std::lround(right) - x, height = std::lround(bottom) - y;
+                if (width > 0 && height > 0 && width <= MAX_LAYER_SIDE && height <= MAX_LAYER_SIDE) {
+                    char key[160];
+                    std::snprintf(key, sizeof key, "picture %p %p %.4f %.4f %.4f %.4f %ld %ld",
+                                  static_cast<const void*>(op.texture.get()), static_cast<const void*>(surface),
+                                  double(source.x), double(source.y), double(source.width), double(source.height), width,
+                                  height);
+                    cairo_surface_t* sized = cache.GetDerived(key, op.texture, [&]() -> cairo_surface_t* {
+                        cairo_surface_t* out =
+                            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+                        if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+                            cairo_surface_destroy(out);
+                            return nullptr;
+                        }
+                        if (!AverageInto(out, surface, source)) {
+                            cairo_t* scaled = cairo_create(out);
+                            PaintPart(scaled, surface, source, {0, 0, static_cast<float>(width), static_cast<float>(height)});
+                            cairo_destroy(scaled);
+                        }
+                        cairo_surface_flush(out);
+                        return out;
+                    });
+                    if (sized) {
+                        cairo_identity_matrix(cr);  // the clip, set in device space, stays
+                        cairo_set_source_surface(cr, sized, static_cast<double>(x), static_cast<double>(y));
+                        cairo_rectangle(cr, static_cast<double>(x), static_cast<double>(y), static_cast<double>(width),
+                                        static_cast<double>(height));
+                        cairo_fill(cr);
+                        break;
+                    }
+                }
+            }
             PaintPart(cr, surface, source, {0, 0, w, h});
             break;
+        }
     }
 }
 
@@ -525,6 +690,7 @@ void CanvasPainter::Paint(cairo_t* cr, const DrawOp& op, SurfaceCache& cache) {
     ApplyFillClip(cr, op);
     switch (op.kind) {
         case DrawOp::Kind::Rect:
+            if (op.gradient && op.imageType != DrawOp::ImageType::Filled && PaintCachedGradient(cr, op, cache)) break;
             SetTint(cr, op);
             cairo_rectangle(cr, 0, 0, op.size.x, op.size.y);
             cairo_fill(cr);

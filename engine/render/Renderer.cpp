@@ -8,6 +8,7 @@
 #include "engine/image/ImageCodec.hpp"
 #include "engine/image/Texture2D.hpp"
 #include "engine/render/CanvasPainter.hpp"
+#include "engine/render/DrawBounds.hpp"
 #include "engine/render/MeshPainter.hpp"
 #include "engine/ui/UISpace.hpp"
 #include "engine/ui/layout/LayoutRebuilder.hpp"
@@ -73,7 +74,11 @@ void Renderer::Paint() {
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     int depth = 0;
-    for (const DrawOp& op : list_.Ops()) {
+    // What a later opaque rectangle hides entirely is not painted: it would not show.
+    const std::vector<bool> hidden = DrawBounds::Hidden(list_.Ops());
+    for (std::size_t i = 0; i < list_.Ops().size(); ++i) {
+        if (hidden[i]) continue;
+        const DrawOp& op = list_.Ops()[i];
         switch (op.kind) {
             case DrawOp::Kind::BeginGroup:
                 cairo_push_group(cr);

@@ -41,6 +41,8 @@ public:
     bool Render(bool force = false);
     // How many times a picture was actually drawn.
     long long FramesDrawn() const { return framesDrawn_; }
+    // The share of the picture's pixels the last drawing painted again (1 for a full redraw).
+    double LastDamagedShare() const { return lastDamagedShare_; }
     const DrawList& LastDrawList() const { return list_; }
 
     // The picture: 32-bit premultiplied ARGB in native byte order, top row first.
@@ -57,6 +59,7 @@ public:
 private:
     void Paint();
 
+    double lastDamagedShare_ = 1;
     int width_ = 0;
     int height_ = 0;
     Color clearColor_ = Color::Black();

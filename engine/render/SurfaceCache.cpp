@@ -11,13 +11,23 @@ namespace Engine {
 
 namespace {
 
+// floor(x / 255) for x up to 65535, without a division.
+inline unsigned Div255(unsigned x) { return (x * 0x8081u) >> 23; }
+
 inline std::uint32_t Premultiplied(Color32 c, Color32 tint) {
     // Tint and premultiply in one pass: channel * tint / 255, then * alpha / 255.
-    unsigned a = c.a * tint.a / 255u;
-    unsigned r = c.r * tint.r / 255u * a / 255u;
-    unsigned g = c.g * tint.g / 255u * a / 255u;
-    unsigned b = c.b * tint.b / 255u * a / 255u;
+    unsigned a = Div255(c.a * tint.a);
+    unsigned r = Div255(Div255(c.r * tint.r) * a);
+    unsigned g = Div255(Div255(c.g * tint.g) * a);
+    unsigned b = Div255(Div255(c.b * tint.b) * a);
     return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// The same without a tint: an opaque pixel needs no multiplication at all.
+inline std::uint32_t Premultiplied(Color32 c) {
+    if (c.a == 255) return 0xFF000000u | (unsigned(c.r) << 16) | (unsigned(c.g) << 8) | c.b;
+    unsigned a = c.a;
+    return (a << 24) | (Div255(c.r * a) << 16) | (Div255(c.g * a) << 8) | Div255(c.b * a);
 }
 
 // Copies the texture part x0..x0+w, top-down rows y0..y0+h into a new surface.
@@ -34,6 +44,7 @@ cairo_surface_t* Convert(const Texture& texture, int x0, int y0, int w, int h, C
     const auto& pixels = texture.DisplayPixels();
     int tw = texture.Width(), th = texture.Height();
     bool complete = pixels.size() >= static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
+    const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         int sourceRow = th - 1 - (y0 + y);  // texture rows run bottom-up
@@ -43,7 +54,8 @@ cairo_surface_t* Convert(const Texture& texture, int x0, int y0, int w, int h, C
                 row[x] = 0;
                 continue;
             }
-            row[x] = Premultiplied(pixels[static_cast<std::size_t>(sourceRow) * tw + sx], tint);
+            const Color32 pixel = pixels[static_cast<std::size_t>(sourceRow) * tw + sx];
+            row[x] = white ? Premultiplied(pixel) : Premultiplied(pixel, tint);
         }
     }
     cairo_surface_mark_dirty(surface);
@@ -92,6 +104,23 @@ cairo_surface_t* SurfaceCache::GetTinted(const std::shared_ptr<Texture>& texture
     return entry.surface;
 }
 
+cairo_surface_t* SurfaceCache::GetDerived(const std::string& key, const std::shared_ptr<Texture>& texture,
+                                          const std::function<cairo_surface_t*()>& make) {
+    Derived& entry = derived_[key];
+    if (entry.surface && entry.ofTexture && (entry.texture.lock() != texture || entry.version != texture->Version())) {
+        cairo_surface_destroy(entry.surface);
+        entry.surface = nullptr;
+    }
+    if (!entry.surface) {
+        entry.surface = make();
+        entry.ofTexture = static_cast<bool>(texture);
+        entry.texture = texture;
+        entry.version = texture ? texture->Version() : 0;
+    }
+    entry.idle = 0;
+    return entry.surface;
+}
+
 void SurfaceCache::EndFrame() {
     auto sweep = [](auto& map) {
         for (auto it = map.begin(); it != map.end();) {
@@ -107,13 +136,25 @@ void SurfaceCache::EndFrame() {
     };
     sweep(plain_);
     sweep(tinted_);
+    for (auto it = derived_.begin(); it != derived_.end();) {
+        Derived& d = it->second;
+        if (!d.surface || ++d.idle > KEEP_DERIVED_FRAMES || (d.ofTexture && d.texture.expired())) {
+            if (d.surface) cairo_surface_destroy(d.surface);
+            it = derived_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SurfaceCache::Clear() {
     for (auto& [key, e] : plain_) Release(e);
     for (auto& [key, e] : tinted_) Release(e);
+    for (auto& [key, d] : derived_)
+        if (d.surface) cairo_surface_destroy(d.surface);
     plain_.clear();
     tinted_.clear();
+    derived_.clear();
 }
 
 }  // namespace Engine

@@ -4,8 +4,10 @@
 // kept per tint. Entries that went unused for a whole frame, or whose texture has gone, are
 // dropped by EndFrame.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "engine/core/Math.hpp"
@@ -29,9 +31,16 @@ public:
     // surface of its own whose origin is the part's top-left corner.
     cairo_surface_t* GetTinted(const std::shared_ptr<Texture>& texture, const Rect& source, Color32 tint);
 
+    // A surface made by `make` from other inputs (a picture resampled to the size it is drawn
+    // at, a gradient), found again by `key`. With a texture, it belongs to that texture's
+    // present version. Kept until it went unused for KEEP_DERIVED_FRAMES drawings.
+    cairo_surface_t* GetDerived(const std::string& key, const std::shared_ptr<Texture>& texture,
+                                const std::function<cairo_surface_t*()>& make);
+    static constexpr int KEEP_DERIVED_FRAMES = 30;
+
     void EndFrame();
     void Clear();
-    std::size_t Size() const { return plain_.size() + tinted_.size(); }
+    std::size_t Size() const { return plain_.size() + tinted_.size() + derived_.size(); }
 
 private:
     struct Entry {
@@ -46,6 +55,14 @@ private:
 
     std::map<const Texture*, Entry> plain_;
     std::map<TintKey, Entry> tinted_;
+    struct Derived {
+        std::weak_ptr<Texture> texture;
+        bool ofTexture = false;
+        std::uint64_t version = 0;
+        cairo_surface_t* surface = nullptr;
+        int idle = 0;  // drawings since it was last used
+    };
+    std::map<std::string, Derived> derived_;
 };
 
 }  // namespace Engine

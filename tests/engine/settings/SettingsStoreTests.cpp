@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -431,7 +432,13 @@ TEST_F(SettingsStoreTest, ManyMembersReadInLinearTime) {
     // Top-level members, and a dictionary value of as many entries; a reader that looks for
     // repeated keys by scanning grows with the square of the count. Judged by how the time
     // grows from 10,000 to 100,000 members (about 10 times when linear, 100 when quadratic),
-    // so that a slow or busy machine, or a sanitizer build, does not decide the result.
+    // so that a slow or busy machine, or a sanitizer build, does not decide the result; and
+    // by this thread's processor time, which other work on the machine does not stretch.
+    auto cpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    };
     auto readSeconds = [&](int count) {
         std::string text = "{\n";
         for (int i = 0; i < count; ++i) text += "\t\"k" + std::to_string(i) + "\" : {\"__type\" : \"int\", \"value\" : " + std::to_string(i) + "},\n";
@@ -440,7 +447,7 @@ TEST_F(SettingsStoreTest, ManyMembersReadInLinearTime) {
         text += "}},\n\t\"k5\" : {\"value\" : -5}\n}";
         WriteFile(File(), text);
 
-        auto started = std::chrono::steady_clock::now();
+        const double started = cpuSeconds();
         SettingsStore store = Store();
         EXPECT_EQ(LoadOk<int>(store, "k" + std::to_string(count - 1)), count - 1);
         EXPECT_EQ(LoadOk<int>(store, "k5"), -5) << "a repeated key: the last one counts";
@@ -449,7 +456,7 @@ TEST_F(SettingsStoreTest, ManyMembersReadInLinearTime) {
         EXPECT_EQ(big[count - 1], 1 - count);
         EXPECT_FALSE(store.Save("k0", 10));
         EXPECT_EQ(store.Keys().size(), static_cast<std::size_t>(count + 1));
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return cpuSeconds() - started;
     };
     // Best of two runs each, so that one hiccup of the machine does not count.
     double small = std::min(readSeconds(10000), readSeconds(10000));
