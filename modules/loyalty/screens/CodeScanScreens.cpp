@@ -115,9 +115,7 @@ void BuildResultView(CodeScan& scan, Engine::SceneObject* view) {
                                                 {.cell = Cell::Size(900, S::BUTTON_HEIGHT), .background = S::PANEL},
                                                 Localized("CardNamePlaceholder"));
     scan.acceptAndSaveButton = Kit::Button(c, "AcceptAndSave", Action(Cell::Size(900, S::BUTTON_HEIGHT)), Localized("AcceptAndSave"));
-    scan.acceptAndSaveButton->SetApplyDisabledColor(true);
-    scan.acceptAndSaveButton->disabledColor = {0.75f, 0.75f, 0.75f, 1};
-    auto* row = Kit::Row(c, "Again", {.cell = Cell::Size(900, S::BUTTON_HEIGHT), .gap = S::GAP});
+    auto* row = Kit::Row(c, "Again", {.cell = Cell::Size(900, S::BUTTON_HEIGHT), .gap = S::GAP, .expandHeight = false});
     scan.editButton = Kit::Button(row->Object(), "Edit", Plain(Cell::Wide(S::BUTTON_HEIGHT)), Localized("Edit"));
     scan.tryAgainButton = Kit::Button(row->Object(), "TryAgain", Plain(Cell::Wide(S::BUTTON_HEIGHT)), Localized("TryAgain"));
 }
@@ -201,7 +199,7 @@ UI::Views::Loyalty::CodeView* BuildCodeView(Engine::SceneObject* views) {
     view->codeImage = Kit::Image(c, "CodeImage", {.cell = Cell::Size(800, 520), .preserveAspect = true});
     view->codeText = Kit::TextLabel(c, "CodeText", {.cell = Cell::Size(900, S::BUTTON_HEIGHT),
                                                     .text = S::TITLE.Aligned(Engine::TextAnchor::MiddleCenter)});
-    auto* row = Kit::Row(c, "Buttons", {.cell = Cell::Size(900, S::BUTTON_HEIGHT), .gap = S::GAP});
+    auto* row = Kit::Row(c, "Buttons", {.cell = Cell::Size(900, S::BUTTON_HEIGHT), .gap = S::GAP, .expandHeight = false});
     view->favoritesButton = Kit::Button(row->Object(), "FavoriteButton", Plain(Cell::Wide(S::BUTTON_HEIGHT)), Localized("Favorite"));
     view->editButton = Kit::Button(row->Object(), "EditButton", Plain(Cell::Wide(S::BUTTON_HEIGHT)), Localized("EditCode"));
     view->trashButton = Kit::Button(row->Object(), "TrashButton", Plain(Cell::Wide(S::BUTTON_HEIGHT)), Localized("DeleteCode"));
