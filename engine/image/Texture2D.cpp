@@ -127,6 +127,19 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
     return true;
 }
 
+bool Texture2D::SwapPixels32(std::vector<Color32>& pixels) {
+    if (!CheckReadable("SwapPixels32")) return false;
+    if (pixels.size() != pixels_.size()) {
+        Log::Error("Texture2D::SwapPixels32: " + std::to_string(pixels.size()) + " colours for " +
+                   std::to_string(pixels_.size()) + " pixels");
+        return false;
+    }
+    pixels_.swap(pixels);
+    if (format_ == TextureFormat::RGB24)
+        for (Color32& c : pixels_) c.a = 255;
+    return true;
+}
+
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY, const RenderTexture* from) {
     if (!CheckReadable("ReadPixels")) return;
     const RenderTexture* target = from ? from : RenderTexture::Active();

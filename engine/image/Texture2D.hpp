@@ -44,6 +44,9 @@ public:
     // Sizes must match Width() * Height(); a wrong size is refused with a logged error.
     bool SetPixels(const std::vector<Color>& pixels);
     bool SetPixels32(const std::vector<Color32>& pixels);
+    // Exchanges the pixels with `pixels` (of the same size) without copying: a stream's frame
+    // buffer goes in, and the texture's old buffer comes back to be filled next.
+    bool SwapPixels32(std::vector<Color32>& pixels);
 
     // Copies `source` (in pixels of the active render texture, or of the given one) into this
     // texture with its bottom-left corner at (destX, destY); the part outside is cut off.

@@ -137,7 +137,8 @@ void DeviceCamera::Pump() {
     if (frame_.width != preview_->Width() || frame_.height != preview_->Height()) {
         preview_->Reinitialize(frame_.width, frame_.height);
     }
-    if (!preview_->SetPixels32(frame_.pixels)) return;
+    // The frame's buffer becomes the preview's; the old one is filled with the next frame.
+    if (!preview_->SwapPixels32(frame_.pixels)) return;
     preview_->Apply(false);
     ++framesShown_;
     if (startPending_) {
