@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace Orvalis::Utility::Identifiers {
@@ -41,6 +42,46 @@ bool IsWordChar(UChar32 c) {
     }
 }
 
+// The key of a text written in ASCII and the Croatian letters (with ä ö ü), without ICU: the
+// store filter keys every store's texts on each marker pass. Nothing for any other text.
+std::optional<std::string> PlainSearchable(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    bool inRun = false;
+    auto word = [&](char c) {
+        out += c;
+        inRun = false;
+    };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z') word(static_cast<char>(c - 'A' + 'a'));
+            else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') word(static_cast<char>(c));
+            else if (!inRun) {
+                out += ' ';
+                inRun = true;
+            }
+            continue;
+        }
+        if (i + 1 >= s.size() || (c & 0xE0) != 0xC0 || (static_cast<unsigned char>(s[i + 1]) & 0xC0) != 0x80) return std::nullopt;
+        const unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
+        char plain = 0;
+        switch (code) {
+            case 0x10C: case 0x10D: case 0x106: case 0x107: plain = 'c'; break;  // Č č Ć ć
+            case 0x160: case 0x161: plain = 's'; break;                          // Š š
+            case 0x17D: case 0x17E: plain = 'z'; break;                          // Ž ž
+            case 0x110: case 0x111: plain = 'd'; break;                          // Đ đ
+            case 0xC4: case 0xE4: plain = 'a'; break;                            // Ä ä
+            case 0xD6: case 0xF6: plain = 'o'; break;                            // Ö ö
+            case 0xDC: case 0xFC: plain = 'u'; break;                            // Ü ü
+            default: return std::nullopt;
+        }
+        word(plain);
+        ++i;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string IDUtility::Generate() {
@@ -71,6 +112,7 @@ bool IDUtility::Compare(std::string_view idA, std::string_view idB) {
 
 std::string IDUtility::ToSearchable(std::string_view s) {
     if (s.empty()) return std::string(s);
+    if (std::optional<std::string> plain = PlainSearchable(s)) return std::move(*plain);
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
 
     // Runs of non-word characters collapse into one space.

@@ -193,36 +193,49 @@ WorkingHoursController::StoreList WorkingHoursController::GetStoresByNameAndInDi
     const std::vector<std::shared_ptr<Group>>& storeGroups, int maxResults, Engine::Vector2 geolocation,
     const std::string& searchText, std::optional<Engine::DateTime> openAtSpecificDate) {
     using Utility::Identifiers::IDUtility;
+    using Orvalis::WorkingHours::WorkingHoursFavoritesManager;
     std::vector<std::string> words;
     {
         std::istringstream split(IDUtility::ToSearchable(searchText));
         for (std::string word; split >> word;) words.push_back(word);
     }
-    auto* favorites = Orvalis::WorkingHours::WorkingHoursFavoritesManager::Instance.Get();
+    auto* favorites = WorkingHoursFavoritesManager::Instance.Get();
+    // One clock reading for the whole pass: every store is judged at the same moment.
+    const Engine::DateTime now = Engine::DateTime::Now();
+    // The stores of a group share its retailer: its key is made once for them.
+    const Database::Models::Retailer* keyedRetailer = nullptr;
+    std::string retailerKey;
     StoreList found;
     for (const auto& group : storeGroups) {
         if (!group) continue;
         for (const auto& store : group->Stores) {
             if (!store) continue;
             if (static_cast<int>(found.size()) >= maxResults) return found;
-            if (openAtSpecificDate && !store->IsOpenAtSpecificDate(*openAtSpecificDate)) continue;
+            if (openAtSpecificDate && !store->IsOpenAtSpecificDate(*openAtSpecificDate, now)) continue;
             int radius = favorites ? favorites->GetRadiusInMeters()
-                                   : Orvalis::WorkingHours::WorkingHoursFavoritesManager::Map_RadiusOptions
-                                         [Orvalis::WorkingHours::WorkingHoursFavoritesManager::DEFAULT_MAP_RADIUS_INDEX];
+                                   : WorkingHoursFavoritesManager::Map_RadiusOptions
+                                         [WorkingHoursFavoritesManager::DEFAULT_MAP_RADIUS_INDEX];
             double distance = WorkingHoursMap::GetDistance(geolocation.x, geolocation.y, store->GeolocationVector.x,
                                                            store->GeolocationVector.y);
             if (!(distance < radius)) continue;
             if (!words.empty()) {
-                std::vector<std::string> fields;
-                if (auto* retailer = store->Retailer.Get()) fields.push_back(IDUtility::ToSearchable(retailer->Name));
-                fields.push_back(IDUtility::ToSearchable(store->Name));
-                fields.push_back(IDUtility::ToSearchable(store->City));
-                fields.push_back(IDUtility::ToSearchable(store->Address));
-                bool every = std::all_of(words.begin(), words.end(), [&](const std::string& word) {
-                    return std::any_of(fields.begin(), fields.end(),
-                                       [&](const std::string& field) { return field.find(word) != std::string::npos; });
-                });
-                if (!every) continue;
+                const Database::Models::Retailer* retailer = store->Retailer.Get();
+                if (retailer != keyedRetailer) {
+                    keyedRetailer = retailer;
+                    retailerKey = retailer ? IDUtility::ToSearchable(retailer->Name) : std::string();
+                }
+                // The store's own keys only when a word needs them.
+                std::optional<std::string> keys[3];
+                const std::string* texts[3] = {&store->Name, &store->City, &store->Address};
+                auto holds = [&](const std::string& word) {
+                    if (retailer && retailerKey.find(word) != std::string::npos) return true;
+                    for (int i = 0; i < 3; ++i) {
+                        if (!keys[i]) keys[i] = IDUtility::ToSearchable(*texts[i]);
+                        if (keys[i]->find(word) != std::string::npos) return true;
+                    }
+                    return false;
+                };
+                if (!std::all_of(words.begin(), words.end(), holds)) continue;
             }
             found.push_back(store);
         }

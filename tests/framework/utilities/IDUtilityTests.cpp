@@ -46,6 +46,16 @@ TEST(IDUtilityTests, ToSearchableMakesDiacriticsAndPlainSpellingsMeet) {
     EXPECT_EQ(IDUtility::ToSearchable("Kaufland Žitnjak, Čakovec"), IDUtility::ToSearchable("kaufland zitnjak cakovec"));
 }
 
+TEST(IDUtilityTests, ThePlainPathForCroatianTextKeysAsTheFullOneDoes) {
+    // A middle dot (no word character, outside the plain letters) sends a text down the full
+    // path; before it, a blank makes both end in the same one space.
+    for (const char* text : {"Kaufland Žitnjak, Čakovec", "ĐURĐEVAC Šibenik-žminj", "Ćevapi_3 ÄÖÜ äöü", "A--b  c!",
+                             "Ulica kralja Tomislava 12a", "čćšžđ ČĆŠŽĐ"}) {
+        EXPECT_EQ(IDUtility::ToSearchable(std::string(text) + " "), IDUtility::ToSearchable(std::string(text) + " \u00B7"))
+            << text;
+    }
+}
+
 TEST(IDUtilityTests, GenerateGivesDistinctLowerCaseGuidText) {
     const std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
     std::set<std::string> seen;
