@@ -1,6 +1,12 @@
 #include "modules/promotions/screens/PromotionsScreens.hpp"
 
+#include <cmath>
+
 #include "data/controller/DatabaseContext.hpp"
+#include "engine/image/Sprite.hpp"
+#include "engine/image/Texture2D.hpp"
+#include "engine/ui/widgets/Toggle.hpp"
+#include "shell/localization/LocaleText.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/location/LocationService.hpp"
 #include "engine/ui/Image.hpp"
@@ -241,13 +247,102 @@ W* ProductWindowRoot(const std::string& name, Engine::SceneObject* parent, Engin
     return window;
 }
 
+// A 96-pixel sprite painted from a shape test on (x, y) in -1..1, y up.
+template <class Inside>
+std::shared_ptr<Engine::Sprite> ShapeSprite(Engine::Color colour, Inside inside) {
+    constexpr int SIZE = 96;
+    auto texture = std::make_shared<Engine::Texture2D>(SIZE, SIZE);
+    for (int py = 0; py < SIZE; ++py)
+        for (int px = 0; px < SIZE; ++px) {
+            float x = (px + 0.5f) / SIZE * 2 - 1;
+            float y = (py + 0.5f) / SIZE * 2 - 1;
+            Engine::Color c = colour;
+            c.a = inside(x, y) ? colour.a : 0;
+            texture->SetPixel(px, py, c);
+        }
+    texture->Apply();
+    return Engine::Sprite::Create(texture);
+}
+
+std::shared_ptr<Engine::Sprite> HeartSprite(Engine::Color colour) {
+    return ShapeSprite(colour, [](float x, float y) {
+        float u = x * 1.25f, v = y * 1.25f + 0.25f;
+        float a = u * u + v * v - 1;
+        return a * a * a - u * u * v * v * v <= 0;
+    });
+}
+
+std::shared_ptr<Engine::Sprite> TrashSprite(Engine::Color colour) {
+    return ShapeSprite(colour, [](float x, float y) {
+        bool lid = y > 0.55f && y < 0.7f && x > -0.7f && x < 0.7f;
+        bool handle = y >= 0.7f && y < 0.85f && x > -0.2f && x < 0.2f;
+        bool can = y > -0.85f && y < 0.45f && x > -0.5f + (0.45f - y) * 0.08f && x < 0.5f - (0.45f - y) * 0.08f;
+        bool slit = can && y > -0.6f && y < 0.25f && (std::abs(x) < 0.06f || std::abs(std::abs(x) - 0.24f) < 0.05f);
+        return lid || handle || (can && !slit);
+    });
+}
+
+// The favourite toggle: a grey heart behind, the red heart shown while the product is a
+// favourite; in the user's own products the red heart becomes a trash can and the grey one goes.
+Nimbrel::UI::Controls::ToggleControl* FavoriteToggle(Engine::SceneObject* parent) {
+    Engine::Image* behind = Kit::Image(parent, "FavoriteHolder",
+                                       {.cell = Cell::Size(110, 110), .sprite = HeartSprite({0.8f, 0.8f, 0.8f, 1}),
+                                        .preserveAspect = true});
+    Engine::SceneObject* object = Kit::Node(behind->Object(), "Favorite", Placement::Fill())->Object();
+    auto* toggle = object->AddComponent<Nimbrel::UI::Controls::ToggleControl>();
+    toggle->rect = Engine::RectTransform::Of(object);
+    toggle->applyAppearanceChanges = false;
+    toggle->image = object->AddComponent<Engine::Image>();
+    toggle->image->SetSprite(HeartSprite(PROMO_RED));
+    toggle->image->SetPreserveAspect(true);
+    toggle->image->SetRaycastTarget(true);
+    toggle->toggle = object->AddComponent<Engine::Toggle>();
+    toggle->toggle->SetTargetGraphic(toggle->image.Get());
+    toggle->toggle->SetGraphic(toggle->image.Get());
+    return toggle;
+}
+
+// The top of a product window: the retailer's logo, the web-page button and the favourite toggle.
+template <class W>
+void BuildTopRow(W* window, Engine::SceneObject* column) {
+    Engine::SceneObject* row = Kit::Row(column, "Top",
+                                        {.cell = Cell::Size(-1, 120),
+                                         .gap = StyleSheet::GAP,
+                                         .alignment = Engine::TextAnchor::MiddleLeft,
+                                         .expandWidth = false,
+                                         .expandHeight = false})
+                                   ->Object();
+    window->retailerImage = Kit::Image(row, "RetailerLogo", {.cell = Cell::Wide(110), .preserveAspect = true});
+    auto* web = Kit::Button(row, "WebPageButton",
+                            {.cell = Cell::Size(330, 100), .background = StyleSheet::LIGHT_BUTTON,
+                             .label = StyleSheet::BUTTON, .applyAppearanceChanges = false});
+    auto* label = web->text->Object()->AddComponent<ApplicationManagement::LocaleText>();
+    label->text = web->text.Get();
+    label->hr = "Web stranica";
+    label->en = "Web page";
+    window->gotoProductUrlButton = web;
+    window->promoListToggle = FavoriteToggle(row);
+    window->trashSprite = TrashSprite(PROMO_RED);
+}
+
+// The picture with the small sale badge in its corner and the big one at its side.
+template <class W>
+void BuildPicture(W* window, Engine::SceneObject* column, float height) {
+    window->productImage = Kit::Image(column, "ProductImage", {.cell = Cell::Size(-1, height), .preserveAspect = true});
+    Engine::SceneObject* picture = window->productImage->Object();
+    window->salePercentageObject =
+        Badge(picture, "Sale", {{1, 1}, {1, 1}, {1, 1}, {150, 150}, {0, 0}}, window->salePercentageText, 44);
+    window->salePercentageBigObject =
+        Badge(picture, "SaleBig", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {260, 260}, {0, 0}}, window->salePercentageBigText, 76);
+}
+
 Engine::SceneObject* BuildProductWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
     Engine::SceneObject* column = nullptr;
     auto* window = ProductWindowRoot<UI::Windows::ProductWindow>("ProductWindow", parent, column);
     window->destroyOnClose = false;
-    window->retailerImage = Kit::Image(column, "RetailerLogo", {.cell = Cell::Size(-1, 110), .preserveAspect = true});
-    window->productImage = Kit::Image(column, "ProductImage", {.cell = Cell::Size(-1, 620), .preserveAspect = true});
+    BuildTopRow(window, column);
+    BuildPicture(window, column, 620);
     window->productNameText = Kit::Label(column, "Name", {.cell = Cell::Size(-1, 260), .text = StyleSheet::MESSAGE});
     window->actionDateText = Kit::Label(column, "Validity", {.cell = Cell::Size(-1, 70), .text = SMALL});
     window->currentPriceText = Kit::Label(column, "CurrentPrice", {.cell = Cell::Size(-1, 80), .text = StyleSheet::BODY});
@@ -259,14 +354,14 @@ Engine::SceneObject* BuildSponsoredProductWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
     Engine::SceneObject* column = nullptr;
     auto* window = ProductWindowRoot<UI::Windows::SponsoredProductWindow>("SponsoredProductWindow", parent, column);
-    window->retailerImage = Kit::Image(column, "RetailerLogo", {.cell = Cell::Size(-1, 110), .preserveAspect = true});
-    window->productImage = Kit::Image(column, "ProductImage", {.cell = Cell::Size(-1, 560), .preserveAspect = true});
+    BuildTopRow(window, column);
+    BuildPicture(window, column, 560);
     window->productNameText = Kit::Label(column, "Name", {.cell = Cell::Size(-1, 90), .text = StyleSheet::TITLE});
     window->productBrandNameText = Kit::Label(column, "Brand", {.cell = Cell::Size(-1, 60), .text = SMALL});
     window->productDescriptionText =
         Kit::Label(column, "Description", {.cell = Cell::Size(-1, 200), .text = StyleSheet::MESSAGE});
     window->actionDateText = Kit::Label(column, "Validity", {.cell = Cell::Size(-1, 70), .text = SMALL});
-    window->currentPriceText = Kit::Label(column, "CurrentPrice", {.cell = Cell::Size(-1, 80), .text = EUROS.Aligned(Engine::TextAnchor::MiddleLeft)});
+    window->currentPriceText = Kit::Label(column, "CurrentPrice", {.cell = Cell::Size(-1, 110), .text = EUROS.Aligned(Engine::TextAnchor::MiddleLeft)});
     window->regularPriceText = Kit::Label(column, "RegularPrice", {.cell = Cell::Size(-1, 70), .text = SMALL});
     return window->Object();
 }

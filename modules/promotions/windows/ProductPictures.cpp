@@ -20,8 +20,12 @@ void Put(const Engine::Ref<Engine::Image>& image, std::shared_ptr<Engine::Sprite
 void ProductPictures::Show(Engine::Lifetime* owner, Database::Models::Product* product, Engine::Ref<Engine::Image> logo,
                            Engine::Ref<Engine::Image> picture) {
     Stop();
-    if (Engine::Image* i = logo.Get()) i->SetSprite(nullptr);
-    if (Engine::Image* i = picture.Get()) i->SetSprite(nullptr);
+    // Nothing is shown until it is there: a product without a retailer shows no logo at all.
+    for (const auto* image : {&logo, &picture})
+        if (Engine::Image* i = image->Get()) {
+            i->SetSprite(nullptr);
+            i->SetEnabled(false);
+        }
     if (!product) return;
     product_ = product;
     if (Database::Models::Retailer* retailer = product->Retailer.Get()) {

@@ -1,49 +1,25 @@
 #include "modules/promotions/windows/SponsoredProductWindow.hpp"
 
 #include "data/models/Product.hpp"
-#include "engine/ui/Text.hpp"
 
 namespace Orvalis::UI::Windows {
 
-using ProductRecord = Database::Models::Product;
-
-namespace {
-
-void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
-    if (Engine::Text* t = text.Get()) t->SetText(value);
-}
-
-}  // namespace
-
-void SponsoredProductWindow::Open(std::shared_ptr<ProductRecord> value, std::function<void()> onFavoriteStatusChanged,
-                                  DisplayStyle style) {
-    product = std::move(value);
-    onFavoriteStatusChangedCallback = std::move(onFavoriteStatusChanged);
-    displayStyle = style;
-    Fill();
-    Window::Open(true);
-}
-
-void SponsoredProductWindow::Fill() {
-    pictures_.Show(this, product.get(), retailerImage, productImage);
+void SponsoredProductWindow::FillTexts() {
+    // Every text is written each time: a product without a brand must not show the last one's.
+    SetText(productNameText, product ? product->Name : "");
+    SetText(productBrandNameText, product ? product->Brand : "");
+    SetText(productDescriptionText, product ? product->Description.value_or("") : "");
     if (!product) {
-        for (auto* text : {&productNameText, &productBrandNameText, &productDescriptionText, &actionDateText,
-                           &regularPriceText, &currentPriceText})
-            SetText(*text, "");
-        return;
+        SetText(currentPriceText, "");
+        SetText(regularPriceText, "");
     }
-    SetText(productNameText, product->Name);
-    SetText(productBrandNameText, product->Brand);
-    SetText(productDescriptionText, product->Description.value_or(""));
-    SetText(actionDateText, product->GetPromoValidityDateText());
+}
+
+void SponsoredProductWindow::FillPrices() {
+    if (!product) return;
     std::string price;
     SetText(currentPriceText, product->TryGetPromoPriceText(price) ? price + " €" : "");
     SetText(regularPriceText, product->TryGetRegularPriceText(price) ? price + " €" : "");
-}
-
-void SponsoredProductWindow::OnDestroy() {
-    Window::OnDestroy();
-    pictures_.Stop();
 }
 
 }  // namespace Orvalis::UI::Windows
