@@ -1,4 +1,5 @@
 #include "app/demo_backend/DemoBackend.hpp"
+#include "app/demo_backend/PromotionsDemoCatalog.hpp"
 
 #include <httplib.h>
 #include <unistd.h>
@@ -92,6 +93,8 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
     server.Get(R"(/media/catalogs/(\d{1,9})/(\d{4,9})\.jpg)",
                [this](const httplib::Request& req, httplib::Response& res) { CatalogPage(req, res); });
     server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Media(req, res); });
+    server.Get(R"(/web/promotions/(\d{1,9}))",
+               [this](const httplib::Request& req, httplib::Response& res) { ProductWebPage(req, res); });
     for (const char* route : {CLIENTS_ROUTE, RETAILERS_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Names(req, res); });
     server.Get(ANALYTICS_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { Analytics(req, res); });
@@ -219,6 +222,7 @@ void DemoBackend::Promotions(const httplib::Request& request, httplib::Response&
         SendError(response, answer.status, answer.error);
         return;
     }
+    PromotionsDemo::ResolveWebPages(answer.body, Origin());
     response.set_content(Dump(answer.body), JSON_TYPE);
 }
 
@@ -232,7 +236,20 @@ void DemoBackend::PromotionsLists(const httplib::Request& request, httplib::Resp
         SendError(response, answer.status, answer.error);
         return;
     }
+    PromotionsDemo::ResolveWebPages(answer.body, Origin());
     response.set_content(Dump(answer.body), JSON_TYPE);
+}
+
+// The backend's own address, never one taken from the request.
+std::string DemoBackend::Origin() const { return std::string("http://") + HOST + ":" + std::to_string(port_); }
+
+void DemoBackend::ProductWebPage(const httplib::Request& request, httplib::Response& response) {
+    auto page = promotions_.WebPage(std::stoi(request.matches[1].str()));
+    if (!page) {
+        SendError(response, 404, "no such product page: " + request.path);
+        return;
+    }
+    response.set_content(std::move(*page), "text/html; charset=utf-8");
 }
 
 void DemoBackend::Leaflets(const httplib::Request& request, httplib::Response& response) {
@@ -321,6 +338,8 @@ void DemoBackend::CatalogPage(const httplib::Request& request, httplib::Response
 }
 
 void DemoBackend::Media(const httplib::Request& request, httplib::Response& response) {
+    if (request.path == PromotionsDemoLogoPath(PromotionsDemo::LATE_LOGO_RETAILER))
+        std::this_thread::sleep_for(std::chrono::duration<double>(PromotionsDemo::LATE_LOGO_SECONDS));
     if (const std::vector<unsigned char>* made = banners_.Media(request.path)) {
         response.set_content(std::string(made->begin(), made->end()), BannerDemo::MediaType(request.path));
         return;

@@ -114,6 +114,8 @@ private:
     void Offers(const httplib::Request& request, httplib::Response& response);
     void Promotions(const httplib::Request& request, httplib::Response& response);
     void PromotionsLists(const httplib::Request& request, httplib::Response& response);
+    void ProductWebPage(const httplib::Request& request, httplib::Response& response);
+    std::string Origin() const;
     void Leaflets(const httplib::Request& request, httplib::Response& response);
     void Names(const httplib::Request& request, httplib::Response& response);
     void Analytics(const httplib::Request& request, httplib::Response& response);

@@ -160,22 +160,25 @@ PromotionsDemo::PromotionsDemo(std::string today) {
         product.id = 1000 + i;
         product.retailer = retailer.id;
         product.category = category.id;
-        product.firstDay = (i % 4 == 0) ? 2 : 0;  // some start the day after tomorrow
-        product.lastDay = 1 + (i * 3) % 6;
+        // Over the coming week: most from today, some from the day after tomorrow or later.
+        product.firstDay = (i % 4 == 0) ? 2 : (i % 7 == 3) ? 4 : 0;
+        product.lastDay = std::min(6, std::max(product.firstDay, 1 + (i * 5) % 7));
         product.sponsored = i % 17 == 5;
         int regular = 99 + (i * 137) % 1400;
         product.sale = (i % 5 == 1) ? 0 : 10 + (i * 7) % 41;
         int promo = regular * (100 - product.sale) / 100;
         std::string name = std::string(category.productsHr[variant]);
         std::string brand = BRANDS[(i / 3) % std::size(BRANDS)];
+        // Every other sponsored product comes without brand and description.
+        bool plain = product.sponsored && (i / 17) % 2 == 1;
+        if (plain) brand.clear();
         product.searchable = Searchable(name + " " + brand);
         product.record = {{"Id", product.id},
                           {"Handle", "demo-" + std::to_string(product.id)},
                           {"Name", name},
                           {"Brand", brand},
-                          {"Description", brand + ", " + (variant % 2 ? "1 kom" : "500 g")},
                           {"ImagePath", PromotionsDemoProductPath(category.id, variant)},
-                          {"WebPageUrl", "https://example.invalid/proizvod/" + std::to_string(product.id)},
+                          {"WebPageUrl", WebPagePath(product.id)},
                           {"IsSponsored", product.sponsored},
                           {"IsSponsoredInSort", product.sponsored},
                           {"LayoutDesignType", product.sponsored ? 1 : 0},
@@ -184,6 +187,7 @@ PromotionsDemo::PromotionsDemo(std::string today) {
                           {"RetailerId", retailer.id},
                           {"ProductCategoryId", category.id}};
         // Some have a promotional price only (the tile explains it), some no sale.
+        if (!plain) product.record["Description"] = brand + ", " + (variant % 2 ? "1 kom" : "500 g");
         if (i % 9 != 4) product.record["RegularPrice"] = Json::number_float_t(std::stod(Price(regular)));
         product.record["PromoPrice"] = Json::number_float_t(std::stod(Price(promo)));
         if (product.sale > 0) product.record["SalePercentage"] = product.sale;
@@ -281,6 +285,48 @@ PromotionsDemo::Answer PromotionsDemo::Products(const Params& params) const {
     std::size_t first = static_cast<std::size_t>(page - 1) * PAGE_SIZE;
     for (std::size_t i = first; i < found.size() && i < first + PAGE_SIZE; ++i) body.push_back(found[i]->record);
     return {200, std::move(body), ""};
+}
+
+std::string PromotionsDemo::WebPagePath(int productId) { return std::string(WEB_PAGES) + std::to_string(productId); }
+
+void PromotionsDemo::ResolveWebPages(Json& answer, const std::string& origin) {
+    if (answer.is_array()) {
+        for (auto& element : answer) ResolveWebPages(element, origin);
+        return;
+    }
+    if (!answer.is_object()) return;
+    for (auto it = answer.begin(); it != answer.end(); ++it) {
+        if (it.key() == "WebPageUrl" && it->is_string() && it->get<std::string>().starts_with(WEB_PAGES))
+            *it = origin + it->get<std::string>();
+        else
+            ResolveWebPages(*it, origin);
+    }
+}
+
+std::optional<std::string> PromotionsDemo::WebPage(int productId) const {
+    for (const Product& product : products_) {
+        if (product.id != productId) continue;
+        auto escape = [](const std::string& text) {
+            std::string out;
+            for (char c : text) {
+                if (c == '<') out += "&lt;";
+                else if (c == '>') out += "&gt;";
+                else if (c == '&') out += "&amp;";
+                else if (c == '"') out += "&quot;";
+                else out += c;
+            }
+            return out;
+        };
+        const Json& r = product.record;
+        std::string name = escape(r.value("Name", ""));
+        std::string html = "<!DOCTYPE html>\n<html lang=\"hr\"><head><meta charset=\"utf-8\"><title>" + name +
+                           "</title></head>\n<body><h1>" + name + "</h1>\n";
+        if (!r.value("Brand", "").empty()) html += "<p>" + escape(r.value("Brand", "")) + "</p>\n";
+        if (r.contains("PromoPrice")) html += "<p>Akcijska cijena: " + Price(static_cast<int>(std::lround(r["PromoPrice"].get<double>() * 100))) + " &euro;</p>\n";
+        if (r.contains("RegularPrice")) html += "<p>Redovna cijena: " + Price(static_cast<int>(std::lround(r["RegularPrice"].get<double>() * 100))) + " &euro;</p>\n";
+        return html + "</body></html>\n";
+    }
+    return std::nullopt;
 }
 
 std::vector<PromotionsDemo::Json> PromotionsDemo::ProductRecords() const {

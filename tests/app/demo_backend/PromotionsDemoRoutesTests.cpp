@@ -147,3 +147,31 @@ TEST_F(PromotionsDemoRoutesTests, EveryNamedPictureIsServed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PromotionsDemoRoutesTests, ProductsRunOverTheWeekSomeSponsoredWithoutBrandEachWithItsWebPage) {
+    ASSERT_TRUE(server.Ok());
+    Products all = All({});
+    std::size_t fromToday = All({.filters = "&days=0"}).size();
+    std::size_t later = All({.filters = "&days=5"}).size();
+    EXPECT_GT(later, 0u);
+    EXPECT_NE(fromToday, later) << "the days differ";
+
+    auto sponsored = [](const auto& p) { return p->LayoutDesignType == Orvalis::Database::Models::LayoutDesignType::Special; };
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const auto& p) { return sponsored(p) && !p->Brand.empty(); }));
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const auto& p) {
+        return sponsored(p) && p->Brand.empty() && !p->Description;
+    }));
+
+    const std::string origin = "http://127.0.0.1:" + std::to_string(server.Port());
+    for (const auto& p : all) {
+        ASSERT_TRUE(p->WebPageUrl.has_value());
+        EXPECT_EQ(*p->WebPageUrl, origin + "/web/promotions/" + std::to_string(p->Id));
+    }
+    std::string page = Body("/web/promotions/" + std::to_string(all[0]->Id));
+    EXPECT_NE(page.find("<h1>" + all[0]->Name + "</h1>"), std::string::npos) << page;
+    Body("/web/promotions/1", 404);
+}
+
+}  // namespace
