@@ -1,5 +1,4 @@
 #include "app/demo_backend/DemoBackend.hpp"
-#include "app/demo_backend/PromotionsDemoCatalog.hpp"
 
 #include <httplib.h>
 #include <unistd.h>
@@ -11,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+
+#include "app/demo_backend/PromotionsDemoCatalog.hpp"
 
 namespace Orvalis::DemoBackend {
 
