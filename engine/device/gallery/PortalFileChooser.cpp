@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <atomic>
+#include <string>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -88,22 +89,29 @@ std::atomic<int> tokens{0};
 }  // namespace
 
 bool PortalFileChooser::Available() {
-    static const bool available = [] {
-        GDBusConnection* bus = SessionBus();
-        if (!bus) return false;
-        GError* error = nullptr;
-        // The chooser's version property answers only when the portal offers the interface.
-        GVariant* reply = g_dbus_connection_call_sync(
-            bus, PORTAL_NAME, PORTAL_PATH, "org.freedesktop.DBus.Properties", "Get",
-            g_variant_new("(ss)", CHOOSER_INTERFACE, "version"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 2000,
-            nullptr, &error);
-        bool ok = reply != nullptr;
-        if (reply) g_variant_unref(reply);
-        g_clear_error(&error);
-        g_object_unref(bus);
-        Log::Info(std::string("Gallery: the desktop portal's file chooser is ") + (ok ? "there" : "not there"));
-        return ok;
-    }();
+    // Asked once per session bus: the answer holds as long as the bus does.
+    static std::string askedFor;
+    static bool available = false;
+    static bool asked = false;
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    std::string current = address ? address : "";
+    if (asked && askedFor == current) return available;
+    asked = true;
+    askedFor = current;
+    available = false;
+    GDBusConnection* bus = SessionBus();
+    if (!bus) return false;
+    GError* error = nullptr;
+    // The chooser's version property answers only when the portal offers the interface.
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, PORTAL_NAME, PORTAL_PATH, "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", CHOOSER_INTERFACE, "version"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr,
+        &error);
+    available = reply != nullptr;
+    if (reply) g_variant_unref(reply);
+    g_clear_error(&error);
+    g_object_unref(bus);
+    Log::Info(std::string("Gallery: the desktop portal's file chooser is ") + (available ? "there" : "not there"));
     return available;
 }
 
@@ -123,7 +131,7 @@ bool PortalFileChooser::Open(const GalleryPickOptions& options, Done done) {
     std::string path = std::string(PORTAL_PATH) + "/request/" + sender + "/" + token;
     auto* keep = new std::shared_ptr<Request>(request);
     request->subscription = g_dbus_connection_signal_subscribe(
-        bus, PORTAL_NAME, REQUEST_INTERFACE, "Response", path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NO_MATCH_RULE,
+        bus, PORTAL_NAME, REQUEST_INTERFACE, "Response", path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
         [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters, gpointer data) {
             std::shared_ptr<Request> request = *static_cast<std::shared_ptr<Request>*>(data);
             guint32 response = 2;
