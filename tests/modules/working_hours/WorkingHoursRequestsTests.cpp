@@ -85,7 +85,8 @@ protected:
 };
 
 TEST_F(WorkingHoursRequestsTests, StartUpAsksWithoutAQueryAndKeepsTheRecord) {
-    OpenWith(R"({"SpecialPromotions": [{"Id": 5, "Name": "Blagdani"}],
+    server.SetBytes("GET", "/banners/5.png", PngBytes(), "image/png");
+    OpenWith(R"({"SpecialPromotions": [{"Id": 5, "Name": "Blagdani", "BannerImagePath": "/banners/5.png"}],
                  "Holidays": [{"Id": 1, "NameHr": "Božić", "NameEn": "Christmas", "Date": "2026-12-25T00:00:00"}]})");
     ASSERT_FALSE(loggedEvents.empty());
     EXPECT_EQ(loggedEvents.back().moduleName, "working_hours_module");
@@ -95,6 +96,9 @@ TEST_F(WorkingHoursRequestsTests, StartUpAsksWithoutAQueryAndKeepsTheRecord) {
     EXPECT_EQ(controller->Data->SpecialPromotions.at(0)->Name, "Blagdani");
     EXPECT_EQ(controller->GetHolidayByDate(Engine::DateTime(2026, 12, 25))->NameEn, "Christmas");
     EXPECT_TRUE(app->CurrentModule()->initializerScreenCanvasGroup->Object()->ActiveSelf()) << "revealed";
+    const auto& banner = controller->Data->SpecialPromotions[0];
+    EXPECT_EQ(banner->BannerImage, nullptr) << "the module shows before its banner's picture";
+    ASSERT_TRUE(driver->RunUntil([&] { return banner->BannerImage != nullptr; }, 600));
     driver->RunFor(10);
     EXPECT_EQ(ShownMessage(), "") << "the nine seconds end quietly";
 }
