@@ -137,6 +137,7 @@ void BM_PromotionsFling(benchmark::State& state) {
 
         Renderer& renderer = frontEnd.GetRenderer();
         Renderer reference(1080, 1920);
+        reference.SetPartialDrawing(false);  // the full redraw each compared picture must equal
         std::vector<double> frames;
         long long drawnBefore = renderer.FramesDrawn();
         double damagedShare = 0;

@@ -56,6 +56,8 @@ FrontEndOptions::ParseResult FrontEndOptions::Parse(const std::vector<std::strin
             o.mode = Mode::Headless;
         } else if (arg == "--window") {
             o.mode = Mode::Window;
+        } else if (arg == "--frame-times") {
+            o.frameTimes = true;
         } else if (arg == "--frames") {
             if (!value(v)) break;
             auto n = WholeNumber(v);
@@ -102,7 +104,8 @@ std::string FrontEndOptions::Usage() {
            "  --size WxH          screen size in pixels (1080x1920)\n"
            "  --window-size WxH   window size on the desktop (the screen scaled to 960 at most)\n"
            "  --out DIR           folder for headless screenshots (screenshots)\n"
-           "  --script FILE       headless input script: tap, drag, key, text, wait, screenshot\n";
+           "  --script FILE       headless input script: tap, drag, key, text, wait, screenshot\n"
+           "  --frame-times       window: log the frames' processor time every five seconds\n";
 }
 
 bool FrontEndOptions::DisplayAvailable() { return Present("DISPLAY") || Present("WAYLAND_DISPLAY"); }

@@ -28,6 +28,8 @@ struct FrontEndOptions {
     int windowHeight = 960;
     std::filesystem::path outDir = "screenshots";
     std::filesystem::path script;
+    // Window: log the frames' processor time (p50, p99) and redrawn share every few seconds.
+    bool frameTimes = false;
     // When the process started, for the time to the first drawn frame.
     std::chrono::steady_clock::time_point launchTime = std::chrono::steady_clock::now();
 

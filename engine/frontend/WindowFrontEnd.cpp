@@ -285,8 +285,17 @@ void WindowFrontEnd::UpdateViewport() {
 
 void WindowFrontEnd::Present(bool force) {
     if (!texture_ || (!drewThisFrame_ && !force)) return;
-    // Cairo's ARGB32 is a native-endian 32-bit word, as is SDL's ARGB8888.
-    SDL_UpdateTexture(texture_, nullptr, renderer_.Pixels(), renderer_.Stride());
+    // Cairo's ARGB32 is a native-endian 32-bit word, as is SDL's ARGB8888. Only what was
+    // painted again goes up; the texture keeps the rest.
+    if (!drewThisFrame_) {
+        SDL_UpdateTexture(texture_, nullptr, renderer_.Pixels(), renderer_.Stride());
+    } else {
+        for (const PixelRect& r : renderer_.LastDamage()) {
+            SDL_Rect part{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_UpdateTexture(texture_, &part, renderer_.Pixels() + static_cast<std::ptrdiff_t>(r.y0) * renderer_.Stride() + r.x0 * 4,
+                              renderer_.Stride());
+        }
+    }
     SDL_SetRenderDrawColor(sdlRenderer_, 24, 24, 28, 255);
     SDL_RenderClear(sdlRenderer_);
     SDL_Rect dest{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
@@ -303,6 +312,7 @@ int WindowFrontEnd::Run() {
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    lastSummary_ = last;
     while (!closed_ && !player_.QuitRequested()) {
         auto frameStart = Clock::now();
         SDL_Event event;
@@ -311,7 +321,16 @@ int WindowFrontEnd::Run() {
         double delta = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
         bool forced = needsPresent_;
+        const double cpuBefore = options_.frameTimes ? FrameTimes::ThreadMilliseconds() : 0;
         player_.Frame(std::clamp(delta, 0.0, MAX_FRAME_SECONDS));
+        if (options_.frameTimes && drewThisFrame_) {
+            frameTimes_.Add(FrameTimes::ThreadMilliseconds() - cpuBefore, renderer_.LastDamagedShare());
+            if (frameStart - lastSummary_ >= std::chrono::seconds(FRAME_TIMES_SECONDS)) {
+                lastSummary_ = frameStart;
+                std::string summary = frameTimes_.Summary(FRAME_TIMES_SECONDS);
+                if (!summary.empty()) Log::Info(summary);
+            }
+        }
         Present(forced);
         int fps = player_.TargetFrameRate() > 0 ? player_.TargetFrameRate() : 60;
         auto frameEnd = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

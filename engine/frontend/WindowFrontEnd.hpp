@@ -6,6 +6,7 @@
 // field and the clipboard is the desktop's. Minimising the window pauses the app. Frames run
 // at the app's target frame rate on the wall clock; a picture is drawn only when something on
 // screen changed.
+#include <chrono>
 #include <optional>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/frontend/FrameTimes.hpp"
 #include "engine/frontend/FrontEndOptions.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/input/Key.hpp"
@@ -77,6 +79,9 @@ private:
     bool anyFingerDown_ = false;
     Vector2 lastPointer_;
     bool needsPresent_ = true;
+    static constexpr int FRAME_TIMES_SECONDS = 5;
+    FrameTimes frameTimes_;
+    std::chrono::steady_clock::time_point lastSummary_;
     bool closed_ = false;
     bool paused_ = false;
     bool videoStarted_ = false;

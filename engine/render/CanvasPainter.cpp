@@ -31,6 +31,8 @@ namespace {
 
 // Largest offscreen layer a gradient over a picture is painted in, per side.
 constexpr int MAX_LAYER_SIDE = 4096;
+// Pictures above this many pixels are drawn directly, never kept resampled.
+constexpr float LARGE_PICTURE_PIXELS = 1024.f * 1024.f;
 
 cairo_matrix_t ToCairo(const Affine& a) { return cairo_matrix_t{a.xx, a.yx, a.xy, a.yy, a.x0, a.y0}; }
 
@@ -298,7 +300,8 @@ bool PaintCachedGradient(cairo_t* cr, const DrawOp& op, SurfaceCache& cache) {
 }
 
 // Paints `surface` (its part `source`, in surface pixels) into the item-frame rectangle `dest`.
-void PaintPart(cairo_t* cr, cairo_surface_t* surface, const Rect& source, const Rect& dest, bool snap = false) {
+void PaintPart(cairo_t* cr, cairo_surface_t* surface, const Rect& source, const Rect& dest, bool snap = false,
+               cairo_filter_t filter = CAIRO_FILTER_GOOD) {
     if (dest.width <= 0 || dest.height <= 0 || source.width <= 0 || source.height <= 0) return;
     // Sampling stops at the part's edges (padding repeats them) instead of blending in the
     // neighbouring pixels of the texture.
@@ -333,7 +336,7 @@ void PaintPart(cairo_t* cr, cairo_surface_t* surface, const Rect& source, const 
                       source.y - y0 - dest.y * source.height / dest.height);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(pattern, filter);
     cairo_set_source(cr, pattern);
     if (snap) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_rectangle(cr, dest.x, dest.y, dest.width, dest.height);
@@ -412,6 +415,15 @@ void PaintPicture(cairo_t* cr, const DrawOp& op, SurfaceCache& cache, const Colo
                                   static_cast<const void*>(op.texture.get()), static_cast<const void*>(surface),
                                   double(source.x), double(source.y), double(source.width), double(source.height), width,
                                   height);
+                    // A large picture (a catalogue page) is drawn directly: a copy of it would
+                    // cost as much as the drawing, and it is often shown growing or shrinking.
+                    // Unless it is made much smaller, the bilinear filter draws it well enough.
+                    if (source.width * source.height > LARGE_PICTURE_PIXELS) {
+                        const bool muchSmaller = width * 2 < source.width || height * 2 < source.height;
+                        PaintPart(cr, surface, source, {0, 0, w, h}, false,
+                                  muchSmaller ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+                        break;
+                    }
                     cairo_surface_t* sized = cache.GetDerived(key, op.texture, [&]() -> cairo_surface_t* {
                         cairo_surface_t* out =
                             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));

@@ -71,6 +71,21 @@ std::optional<PixelRect> DrawBounds::Of(const DrawOp& op) {
             bounds = Outward(box);
             break;
         }
+        case DrawOp::Kind::Polyline: {
+            // Points in the item's frame, stroked; a sharp join can reach five widths out
+            // (cairo's miter limit of ten half-widths).
+            if (op.points.empty()) return PixelRect{};
+            const double pad = 5.0 * op.lineWidth;
+            Box box{1e300, 1e300, -1e300, -1e300};
+            for (const Vector2& p : op.points) {
+                box.x0 = std::min(box.x0, double(p.x) - pad);
+                box.y0 = std::min(box.y0, double(p.y) - pad);
+                box.x1 = std::max(box.x1, double(p.x) + pad);
+                box.y1 = std::max(box.y1, double(p.y) + pad);
+            }
+            bounds = Outward(ToDevice(op.transform, box));
+            break;
+        }
         case DrawOp::Kind::Text: {
             Box box{0, 0, op.size.x, op.size.y};
             if (op.text) {
@@ -122,12 +137,13 @@ std::optional<PixelRect> DrawBounds::OpaqueCover(const DrawOp& op) {
     return inner;
 }
 
-std::vector<bool> DrawBounds::Hidden(const std::vector<DrawOp>& ops) {
+DrawBounds::Analysis DrawBounds::Analyse(const std::vector<DrawOp>& ops) {
     const std::size_t n = ops.size();
-    std::vector<bool> hidden(n, false);
-    // Each group's end and its start, and the box of everything inside it.
-    std::vector<std::size_t> groupStart(n, n);
-    std::vector<PixelRect> groupBounds(n);
+    Analysis a;
+    a.bounds.resize(n);
+    a.partner.assign(n, n);
+    a.groupBounds.resize(n);
+    a.hidden.assign(n, false);
     {
         std::vector<std::size_t> open;
         std::vector<PixelRect> inside;
@@ -138,13 +154,16 @@ std::vector<bool> DrawBounds::Hidden(const std::vector<DrawOp>& ops) {
                 inside.emplace_back();
             } else if (op.kind == DrawOp::Kind::EndGroup) {
                 if (open.empty()) continue;
-                groupStart[i] = open.back();
-                groupBounds[i] = inside.back();
+                const std::size_t start = open.back();
+                a.partner[i] = start;
+                a.partner[start] = i;
+                a.groupBounds[i] = a.groupBounds[start] = inside.back();
                 open.pop_back();
                 inside.pop_back();
-                if (!inside.empty()) inside.back() = inside.back().Union(groupBounds[i]);
-            } else if (!inside.empty()) {
-                if (auto b = Of(op)) inside.back() = inside.back().Union(*b);
+                if (!inside.empty()) inside.back() = inside.back().Union(a.groupBounds[i]);
+            } else {
+                a.bounds[i] = Of(op);
+                if (!inside.empty() && a.bounds[i]) inside.back() = inside.back().Union(*a.bounds[i]);
             }
         }
     }
@@ -158,9 +177,10 @@ std::vector<bool> DrawBounds::Hidden(const std::vector<DrawOp>& ops) {
     for (std::size_t k = n; k-- > 0;) {
         const DrawOp& op = ops[k];
         if (op.kind == DrawOp::Kind::EndGroup) {
-            if (groupStart[k] < n && coveredBy(groupBounds[k])) {
-                for (std::size_t j = groupStart[k]; j <= k; ++j) hidden[j] = true;
-                k = groupStart[k];
+            const std::size_t start = a.partner[k];
+            if (start < n && coveredBy(a.groupBounds[k])) {
+                for (std::size_t j = start; j <= k; ++j) a.hidden[j] = true;
+                k = start;
                 continue;
             }
             ++depth;
@@ -170,9 +190,8 @@ std::vector<bool> DrawBounds::Hidden(const std::vector<DrawOp>& ops) {
             depth = std::max(0, depth - 1);
             continue;
         }
-        auto bounds = Of(op);
-        if (bounds && coveredBy(*bounds)) {
-            hidden[k] = true;
+        if (a.bounds[k] && coveredBy(*a.bounds[k])) {
+            a.hidden[k] = true;
             continue;
         }
         if (depth > 0 || covers.size() >= MOST_COVERS) continue;
@@ -181,7 +200,7 @@ std::vector<bool> DrawBounds::Hidden(const std::vector<DrawOp>& ops) {
             covers.push_back(*cover);
         }
     }
-    return hidden;
+    return a;
 }
 
 }  // namespace Engine

@@ -27,9 +27,18 @@ public:
     // The pixels an operation covers with full opacity: an untransformed, unrotated solid
     // rectangle of alpha 1 (its whole inner pixels); nothing for anything else.
     static std::optional<PixelRect> OpaqueCover(const DrawOp& op);
-    // Which operations can be left out because later opaque rectangles (outside any group)
-    // hide them entirely; a group is left out as a whole when all of it is hidden.
-    static std::vector<bool> Hidden(const std::vector<DrawOp>& ops);
+    // One frame's list looked at once: each operation's bounds, each group's start and end
+    // and what it holds, and which operations can be left out because later opaque
+    // rectangles (outside any group) hide them entirely (a group goes as a whole when all of
+    // it is hidden).
+    struct Analysis {
+        std::vector<std::optional<PixelRect>> bounds;  // none for group markers
+        std::vector<std::size_t> partner;              // a group marker's other end (size when none)
+        std::vector<PixelRect> groupBounds;            // at both markers of a group
+        std::vector<bool> hidden;
+    };
+    static Analysis Analyse(const std::vector<DrawOp>& ops);
+    static std::vector<bool> Hidden(const std::vector<DrawOp>& ops) { return Analyse(ops).hidden; }
 };
 
 }  // namespace Engine

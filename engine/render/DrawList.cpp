@@ -58,6 +58,45 @@ private:
     std::uint64_t hash_ = 1469598103934665603ull;
 };
 
+void HashOp(Hasher& h, const DrawOp& op) {
+    h.Value(op.kind);
+    const Affine& t = op.transform;
+    for (double v : {t.xx, t.yx, t.xy, t.yy, t.x0, t.y0}) h.Double(v);
+    h.Vec(op.size);
+    h.Value(op.clipped);
+    if (op.clipped) {
+        h.Vec(op.clip.Min());
+        h.Vec(op.clip.Size());
+    }
+    h.Col(op.color);
+    h.Value(op.gradient);
+    if (op.gradient)
+        for (const Color& c : op.corners) h.Col(c);
+    h.Value(op.texture.get());
+    h.Value(op.textureVersion);
+    h.Vec(op.source.Min());
+    h.Vec(op.source.Size());
+    h.Value(op.imageType);
+    for (float v : op.borderPixels) h.Float(v);
+    for (float v : op.borderUnits) h.Float(v);
+    h.Value(op.fillMethod);
+    h.Float(op.fillAmount);
+    h.Value(op.fillOrigin);
+    h.Value(op.fillClockwise);
+    h.Value(op.text);
+    h.String(op.textKey);
+    h.Vec(op.textOrigin);
+    h.Value(op.textClipped);
+    h.Float(op.alpha);
+    h.Value(op.points.size());
+    for (Vector2 p : op.points) h.Vec(p);
+    h.Value(op.texturePoints.size());
+    for (Vector2 p : op.texturePoints) h.Vec(p);
+    h.Float(op.shade);
+    h.Float(op.lineWidth);
+    h.Value(op.closedLine);
+}
+
 }  // namespace
 
 DrawOp& DrawList::Add(DrawOp::Kind kind) {
@@ -69,44 +108,13 @@ DrawOp& DrawList::Add(DrawOp::Kind kind) {
 std::uint64_t DrawList::Hash() const {
     Hasher h;
     h.Value(ops_.size());
-    for (const DrawOp& op : ops_) {
-        h.Value(op.kind);
-        const Affine& t = op.transform;
-        for (double v : {t.xx, t.yx, t.xy, t.yy, t.x0, t.y0}) h.Double(v);
-        h.Vec(op.size);
-        h.Value(op.clipped);
-        if (op.clipped) {
-            h.Vec(op.clip.Min());
-            h.Vec(op.clip.Size());
-        }
-        h.Col(op.color);
-        h.Value(op.gradient);
-        if (op.gradient)
-            for (const Color& c : op.corners) h.Col(c);
-        h.Value(op.texture.get());
-        h.Value(op.textureVersion);
-        h.Vec(op.source.Min());
-        h.Vec(op.source.Size());
-        h.Value(op.imageType);
-        for (float v : op.borderPixels) h.Float(v);
-        for (float v : op.borderUnits) h.Float(v);
-        h.Value(op.fillMethod);
-        h.Float(op.fillAmount);
-        h.Value(op.fillOrigin);
-        h.Value(op.fillClockwise);
-        h.Value(op.text);
-        h.String(op.textKey);
-        h.Vec(op.textOrigin);
-        h.Value(op.textClipped);
-        h.Float(op.alpha);
-        h.Value(op.points.size());
-        for (Vector2 p : op.points) h.Vec(p);
-        h.Value(op.texturePoints.size());
-        for (Vector2 p : op.texturePoints) h.Vec(p);
-        h.Float(op.shade);
-        h.Float(op.lineWidth);
-        h.Value(op.closedLine);
-    }
+    for (const DrawOp& op : ops_) HashOp(h, op);
+    return h.Result();
+}
+
+std::uint64_t DrawList::OpHash(const DrawOp& op) {
+    Hasher h;
+    HashOp(h, op);
     return h.Result();
 }
 

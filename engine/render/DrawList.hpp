@@ -83,6 +83,8 @@ public:
 
     // A hash of everything that decides the picture (texture contents through their versions).
     std::uint64_t Hash() const;
+    // The same for one operation alone.
+    static std::uint64_t OpHash(const DrawOp& op);
 
 private:
     std::vector<DrawOp> ops_;

@@ -39,6 +39,11 @@ void Renderer::SetClearColor(Color color) {
     valid_ = false;
 }
 
+void Renderer::SetPartialDrawing(bool on) {
+    partial_ = on;
+    valid_ = false;
+}
+
 bool Renderer::Render(bool force) {
     // Layout first, so that the picture shows this frame's rectangles.
     LayoutRebuilder::RebuildPending();
@@ -49,36 +54,131 @@ bool Renderer::Render(bool force) {
     CanvasPainter::Collect(list_, screen, device);
     std::uint64_t hash = list_.Hash();
     // A texture freed and another made at its address must not look like the same picture.
-    for (const DrawOp& op : list_.Ops()) {
+    const std::vector<DrawOp>& ops = list_.Ops();
+    std::vector<std::uint64_t> serials(ops.size(), 0);
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const DrawOp& op = ops[i];
         if (!op.texture) continue;
         auto& [owner, serial] = textureSerials_[op.texture.get()];
         if (owner.lock() != op.texture) {
             owner = op.texture;
             serial = ++nextTextureSerial_;
         }
+        serials[i] = serial;
         hash = (hash ^ serial) * 1099511628211ull;
     }
     std::erase_if(textureSerials_, [](const auto& entry) { return entry.second.first.expired(); });
     if (valid_ && hash == lastHash_ && !force) return false;
-    Paint();
+
+    // Each tile's hash folds in, in order, every operation that reaches it (what a later
+    // opaque rectangle hides entirely does not count: it is not painted).
+    const DrawBounds::Analysis analysis = DrawBounds::Analyse(ops);
+    const int tilesX = (width_ + TILE - 1) / TILE, tilesY = (height_ + TILE - 1) / TILE;
+    const PixelRect screenRect{0, 0, width_, height_};
+    // (A new clear colour redraws everything: it is not part of the tiles' hashes.)
+    std::vector<std::uint64_t> tiles(static_cast<std::size_t>(tilesX) * tilesY, 0x84222325CBF29CE4ull);
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (analysis.hidden[i]) continue;
+        const DrawOp& op = ops[i];
+        const bool marker = op.kind == DrawOp::Kind::BeginGroup || op.kind == DrawOp::Kind::EndGroup;
+        PixelRect reach = marker ? analysis.groupBounds[i] : analysis.bounds[i].value_or(screenRect);
+        reach = reach.Intersect(screenRect);
+        if (reach.Empty()) continue;
+        const std::uint64_t opHash = (DrawList::OpHash(op) ^ (serials[i] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+        for (int ty = reach.y0 / TILE; ty <= (reach.y1 - 1) / TILE; ++ty)
+            for (int tx = reach.x0 / TILE; tx <= (reach.x1 - 1) / TILE; ++tx) {
+                std::uint64_t& tile = tiles[static_cast<std::size_t>(ty) * tilesX + tx];
+                tile = (tile ^ opHash) * 0x100000001B3ull + (tile >> 31);
+            }
+    }
+    const bool full = !partial_ || !valid_ || force || tilesX != tilesX_ || tilesY != tilesY_;
+    tilesX_ = tilesX;
+    tilesY_ = tilesY;
+    if (full) damage_ = {screenRect};
+    else damage_ = DamagedRects(tiles);
+    tileHashes_ = std::move(tiles);
+    long long area = 0;
+    for (const PixelRect& r : damage_) area += r.Area();
+    lastDamagedShare_ = static_cast<double>(area) / (static_cast<double>(width_) * height_);
+    if (!damage_.empty()) Paint(analysis, full);
     lastHash_ = hash;
     valid_ = true;
     ++framesDrawn_;
     return true;
 }
 
-void Renderer::Paint() {
+std::vector<PixelRect> Renderer::DamagedRects(const std::vector<std::uint64_t>& tiles) const {
+    // Runs of changed tiles along each row, then runs of the same span down the rows.
+    std::vector<PixelRect> rects;
+    std::vector<PixelRect> open;  // spans still growing downwards
+    for (int ty = 0; ty < tilesY_; ++ty) {
+        std::vector<PixelRect> row;
+        for (int tx = 0; tx < tilesX_;) {
+            const std::size_t at = static_cast<std::size_t>(ty) * tilesX_ + tx;
+            if (at < tileHashes_.size() && tiles[at] == tileHashes_[at]) {
+                ++tx;
+                continue;
+            }
+            int end = tx + 1;
+            while (end < tilesX_) {
+                const std::size_t next = static_cast<std::size_t>(ty) * tilesX_ + end;
+                if (next < tileHashes_.size() && tiles[next] == tileHashes_[next]) break;
+                ++end;
+            }
+            row.push_back({tx * TILE, ty * TILE, std::min(end * TILE, width_), std::min((ty + 1) * TILE, height_)});
+            tx = end;
+        }
+        std::vector<PixelRect> still;
+        for (PixelRect& span : open) {
+            auto same = std::find_if(row.begin(), row.end(), [&](const PixelRect& r) { return r.x0 == span.x0 && r.x1 == span.x1; });
+            if (same != row.end()) {
+                span.y1 = same->y1;
+                row.erase(same);
+                still.push_back(span);
+            } else {
+                rects.push_back(span);
+            }
+        }
+        for (const PixelRect& r : row) still.push_back(r);
+        open = std::move(still);
+    }
+    rects.insert(rects.end(), open.begin(), open.end());
+    return rects;
+}
+
+void Renderer::Paint(const DrawBounds::Analysis& analysis, bool full) {
     cairo_t* cr = cairo_create(surface_);
+    PixelRect reach;  // the box around everything painted again
+    if (!full) {
+        for (const PixelRect& r : damage_) {
+            cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            reach = reach.Union(r);
+        }
+        cairo_clip(cr);
+    }
+    auto touches = [&](const PixelRect& b) {
+        if (full) return true;
+        if (b.Intersect(reach).Empty()) return false;
+        return std::any_of(damage_.begin(), damage_.end(), [&](const PixelRect& r) { return !b.Intersect(r).Empty(); });
+    };
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     int depth = 0;
-    // What a later opaque rectangle hides entirely is not painted: it would not show.
-    const std::vector<bool> hidden = DrawBounds::Hidden(list_.Ops());
-    for (std::size_t i = 0; i < list_.Ops().size(); ++i) {
-        if (hidden[i]) continue;
-        const DrawOp& op = list_.Ops()[i];
+    const std::vector<DrawOp>& ops = list_.Ops();
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        // What a later opaque rectangle hides entirely is not painted: it would not show.
+        if (analysis.hidden[i]) continue;
+        const DrawOp& op = ops[i];
+        if (op.kind == DrawOp::Kind::BeginGroup && analysis.partner[i] < ops.size() && !touches(analysis.groupBounds[i])) {
+            i = analysis.partner[i];  // the whole group lies outside what is painted again
+            continue;
+        }
+        if (analysis.bounds[i] && !touches(*analysis.bounds[i])) {
+            cache_.Keep(op.texture);
+            continue;
+        }
         switch (op.kind) {
             case DrawOp::Kind::BeginGroup:
                 cairo_push_group(cr);

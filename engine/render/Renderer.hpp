@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Math.hpp"
+#include "engine/render/DrawBounds.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/SurfaceCache.hpp"
 
@@ -43,6 +44,15 @@ public:
     long long FramesDrawn() const { return framesDrawn_; }
     // The share of the picture's pixels the last drawing painted again (1 for a full redraw).
     double LastDamagedShare() const { return lastDamagedShare_; }
+    // The rectangles the last drawing painted again (whole pixels, top row first); the whole
+    // picture after a full redraw.
+    const std::vector<PixelRect>& LastDamage() const { return damage_; }
+    // Off: every drawing paints the whole picture (the reference the partial drawing is held
+    // to). On by default.
+    void SetPartialDrawing(bool on);
+    // The picture is cut into tiles of this many pixels a side; a tile is painted again when
+    // the operations that reach it, or their order, changed.
+    static constexpr int TILE = 64;
     const DrawList& LastDrawList() const { return list_; }
 
     // The picture: 32-bit premultiplied ARGB in native byte order, top row first.
@@ -57,9 +67,15 @@ public:
     bool SavePNG(const std::filesystem::path& path, std::string* error = nullptr);
 
 private:
-    void Paint();
+    void Paint(const DrawBounds::Analysis& analysis, bool full);
+    // Tiles whose operations changed since the last drawing, as merged rectangles.
+    std::vector<PixelRect> DamagedRects(const std::vector<std::uint64_t>& tiles) const;
 
     double lastDamagedShare_ = 1;
+    bool partial_ = true;
+    int tilesX_ = 0, tilesY_ = 0;
+    std::vector<std::uint64_t> tileHashes_;
+    std::vector<PixelRect> damage_;
     int width_ = 0;
     int height_ = 0;
     Color clearColor_ = Color::Black();

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/image/Texture.hpp"
@@ -119,6 +120,17 @@ cairo_surface_t* SurfaceCache::GetDerived(const std::string& key, const std::sha
     }
     entry.idle = 0;
     return entry.surface;
+}
+
+void SurfaceCache::Keep(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return;
+    auto plain = plain_.find(texture.get());
+    if (plain != plain_.end()) plain->second.used = true;
+    for (auto it = tinted_.lower_bound(TintKey{texture.get(), INT_MIN, INT_MIN, INT_MIN, INT_MIN, 0});
+         it != tinted_.end() && std::get<0>(it->first) == texture.get(); ++it)
+        it->second.used = true;
+    for (auto& [key, d] : derived_)
+        if (d.ofTexture && d.texture.lock() == texture) d.idle = 0;
 }
 
 void SurfaceCache::EndFrame() {

@@ -38,6 +38,10 @@ public:
                                 const std::function<cairo_surface_t*()>& make);
     static constexpr int KEEP_DERIVED_FRAMES = 30;
 
+    // Keeps the texture's surfaces through this drawing although nothing painted them (their
+    // operation lay outside what was painted again).
+    void Keep(const std::shared_ptr<Texture>& texture);
+
     void EndFrame();
     void Clear();
     std::size_t Size() const { return plain_.size() + tinted_.size() + derived_.size(); }

@@ -22,7 +22,7 @@ TEST(FrontEndOptions, DefaultsAreAPhoneScreenInAnAutomaticMode) {
 TEST(FrontEndOptions, TakesItsOwnOptionsAndLeavesTheRestInOrder) {
     auto result = FrontEndOptions::Parse({"--backend", "http://127.0.0.1:8080", "--headless", "--frames", "30",
                                           "--size", "720x1280", "--out", "shots", "--script", "replay.txt",
-                                          "--verbose"});
+                                          "--frame-times", "--verbose"});
     ASSERT_TRUE(result.Ok()) << result.error;
     const FrontEndOptions& o = result.options;
     EXPECT_EQ(o.mode, Mode::Headless);
@@ -31,6 +31,8 @@ TEST(FrontEndOptions, TakesItsOwnOptionsAndLeavesTheRestInOrder) {
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.outDir, "shots");
     EXPECT_EQ(o.script, "replay.txt");
+    EXPECT_TRUE(o.frameTimes);
+    EXPECT_FALSE(FrontEndOptions::Parse({}).options.frameTimes);
     EXPECT_EQ(result.rest, (std::vector<std::string>{"--backend", "http://127.0.0.1:8080", "--verbose"}));
 }
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "FrontEndFixture.hpp"
+#include "engine/frontend/FrameTimes.hpp"
 #include "engine/frontend/WindowFrontEnd.hpp"
 #include "engine/ui/input/EventSystem.hpp"
 #include "engine/ui/input/Input.hpp"
@@ -245,6 +246,21 @@ TEST_F(WindowFrontEndTest, ASecondFingerIsATouchBesideThePointerUntilItLifts) {
     window.HandleEvent(finger(SDL_FINGERUP, 1, 0.5f, 0.5f));
     driver->Step(1);
     EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST(FrameTimes, SummedUpAsMedianNinetyNinthPercentileAndRedrawnShare) {
+    FrameTimes times;
+    EXPECT_EQ(times.Summary(5), "") << "nothing drawn, nothing to say";
+    // 100 frames: 1 ms to 100 ms, each painting a quarter of the picture again.
+    for (int ms = 100; ms >= 1; --ms) times.Add(ms, 0.25);
+    EXPECT_EQ(times.Summary(5),
+              "Frame times over the last 5 s: p50 50.0 ms, p99 99.0 ms, 100 frames drawn, 25 % of the picture drawn "
+              "again a frame");
+    times.Add(3.04, 1);
+    EXPECT_EQ(times.Summary(5),
+              "Frame times over the last 5 s: p50 3.0 ms, p99 3.0 ms, 1 frames drawn, 100 % of the picture drawn again a "
+              "frame")
+        << "each summary starts a new stretch";
 }
 
 }  // namespace

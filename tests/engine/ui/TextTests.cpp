@@ -133,6 +133,33 @@ TEST_F(TextTest, PreferredSizesComeFromTheFontAndGrowWithWrappedLines) {
     EXPECT_EQ(text->PreferredHeight(), 0);
 }
 
+TEST_F(TextTest, ALayoutIsKeptUntilItsTextSizeOrWrapWidthChanges) {
+    Text* text = MakeText("Svježi kruh i mlijeko", {2000, 200}, 55);
+    const TextLayout* kept = &text->Layout();
+    // Moving the text, or asking again, reuses the layout: shaping is the costly part.
+    text->GetRectTransform()->SetAnchoredPosition({30, -12.5f});
+    EXPECT_EQ(&text->Layout(), kept);
+    EXPECT_EQ(&text->Layout(), kept);
+
+    // Each of text, font size (the app's three reading sizes), style and wrap width lays it out again.
+    const float width = kept->Size().x;
+    text->SetText("Svježi kruh");
+    EXPECT_EQ(text->Layout().PlainText(), "Svježi kruh");
+    EXPECT_LT(text->Layout().Size().x, width);
+    float previous = text->Layout().Size().y;
+    for (float size : {63.f, 50.f, 55.f}) {
+        text->SetFontSize(size);
+        EXPECT_NE(text->Layout().Size().y, previous) << size;
+        previous = text->Layout().Size().y;
+    }
+    const float regular = text->Layout().Size().x;
+    text->SetFontStyle(FontStyle::Bold);
+    EXPECT_GT(text->Layout().Size().x, regular);
+    text->GetRectTransform()->SetSizeDelta({regular * 0.6f, 200});
+    EXPECT_EQ(text->Layout().WrapWidth(), regular * 0.6f);
+    EXPECT_GT(text->Layout().LineCount(), 1);
+}
+
 TEST_F(TextTest, CroatianLettersAndEuroSignHaveGlyphs) {
     Text* text = MakeText("čćđšž ČĆĐŠŽ 12,50 €", {1000, 100});
     EXPECT_EQ(pango_layout_get_unknown_glyphs_count(text->Layout().Native()), 0);
