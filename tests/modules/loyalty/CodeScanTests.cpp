@@ -414,6 +414,31 @@ TEST_F(CodeScanTests, GalleryOutcomes) {
         driver->Step();
         log.Clear();
     }
+
+    // Leaving while the picture loads: the loading message goes with the screen.
+    CodeScan* scan = Start(Shop(), Digital, true);
+    scan->fromGalleryInputButton->OnClick().Invoke();
+    ASSERT_TRUE(driver->RunUntil([] { return Engine::InAppPicturePicker::Current.Get() != nullptr; }, 600));
+    Engine::InAppPicturePicker::Current->Choose(0);
+    driver->Step(2);
+    ASSERT_NE(message(), "");
+    input.PressKey(Engine::Key::Escape);
+    driver->Step(2);
+    EXPECT_EQ(message(), "") << "the back key closed the message window first";
+    input.PressKey(Engine::Key::Escape);
+    driver->Step(2);
+    EXPECT_EQ(controller->ScanScreen(), nullptr) << "then it left the scanner";
+    scan = Start(Shop(), Digital, true);
+    scan->fromGalleryInputButton->OnClick().Invoke();
+    ASSERT_TRUE(driver->RunUntil([] { return Engine::InAppPicturePicker::Current.Get() != nullptr; }, 600));
+    Engine::InAppPicturePicker::Current->Choose(0);
+    driver->Step(2);
+    ASSERT_NE(message(), "");
+    scan->Exit();
+    driver->Step(2);
+    EXPECT_EQ(message(), "") << "no loading message outlives its screen";
+    driver->RunFor(2);
+    EXPECT_EQ(message(), "");
 }
 
 class CodeViewTests : public CodeScanTests {
