@@ -56,9 +56,13 @@ bool DeviceCamera::Adopt(std::unique_ptr<CameraFrameSource> source, CameraFacing
     facing_ = facing;
     capabilities_ = source_->Capabilities();
     sourceName_ = source_->Name();
-    if (!preview_ || preview_->Width() != source_->Width() || preview_->Height() != source_->Height()) {
+    // One preview texture for the camera's life: whoever shows or scans it keeps it across a
+    // switch to a camera of another frame size.
+    if (!preview_) {
         preview_ = std::make_shared<Texture2D>(source_->Width(), source_->Height());
         preview_->SetName("CameraPreview");
+    } else if (preview_->Width() != source_->Width() || preview_->Height() != source_->Height()) {
+        preview_->Reinitialize(source_->Width(), source_->Height());
     }
     return true;
 }

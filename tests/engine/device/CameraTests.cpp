@@ -62,9 +62,12 @@ TEST_F(CameraTest, NoCameraMeansNoDeviceCamera) {
     EXPECT_EQ(DeviceCamera::Open(CameraFacing::Back, &error), nullptr);
     EXPECT_NE(error.find("missing.png"), std::string::npos);
     EXPECT_EQ(DeviceCamera::Active(), nullptr);
-    // A machine without video devices.
+    // A machine without video devices, or with video nodes that capture nothing.
     EXPECT_FALSE(V4L2FrameSource(temp.Path()).Open(CameraFacing::Back, error));
     EXPECT_EQ(error, "no camera");
+    std::ofstream(temp.Path() / "video0") << "not a device";
+    EXPECT_TRUE(V4L2FrameSource::CaptureDevices(temp.Path()).empty());
+    EXPECT_FALSE(V4L2FrameSource(temp.Path()).Open(CameraFacing::Front, error));
 }
 
 TEST_F(CameraTest, ThePreviewExistsFromOpeningAndFramesFlowOnlyWhilePlaying) {
@@ -115,13 +118,23 @@ TEST_F(CameraTest, SwitchingMovesToTheOtherCameraAndKeepsPlaying) {
     driver->Step();
     EXPECT_EQ(camera->FramesShown(), 1u);
 
+    // A front camera of another frame size fills the same preview texture.
+    std::shared_ptr<Texture2D> preview = camera->PreviewTexture();
+    Texture2D small(320, 180);
+    UsePictures({WritePicture("small.png", small)});
+    EXPECT_TRUE(camera->Switch());
+    EXPECT_EQ(camera->PreviewTexture(), preview);
+    EXPECT_EQ(camera->Width(), 320);
+    driver->Step();
+    EXPECT_EQ(preview->Height(), 180);
+
     // The other camera does not open: the current one stays.
     CameraSources::SetOverride([] { return std::make_unique<PictureFrameSource>(std::vector<std::filesystem::path>{}); });
     EXPECT_FALSE(camera->Switch());
-    EXPECT_EQ(camera->Facing(), CameraFacing::Front);
+    EXPECT_EQ(camera->Facing(), CameraFacing::Back);
     EXPECT_TRUE(camera->IsPlaying());
     driver->Step();
-    EXPECT_EQ(camera->FramesShown(), 2u);
+    EXPECT_EQ(camera->FramesShown(), 3u);
 }
 
 class LiveScanTest : public CameraTest {};
