@@ -44,11 +44,13 @@ Engine::Routine ExpiresSoonIcon::Animation() {
         timer += Engine::Time::DeltaTime();
         if (timer < interval) continue;
         timer -= interval;
+        // The set is chosen anew for every sprite; one that is shorter than the index reached
+        // (or empty) has come to its end.
         const auto& sprites = isFavorite ? positiveSprites : negativeSprites;
-        if (sprites.empty()) break;
-        if (index >= sprites.size()) index = 0;
-        if (Engine::Image* image = expiresSoonImage.Get()) image->SetSprite(sprites[index]);
-        ++index;
+        if (index < sprites.size()) {
+            if (Engine::Image* image = expiresSoonImage.Get()) image->SetSprite(sprites[index]);
+            ++index;
+        }
         if (index < sprites.size()) continue;
         if (loop) {
             index = 0;

@@ -1,12 +1,14 @@
 #include "modules/offers/controls/OfferControl.hpp"
 
 #include "data/analytics/AnalyticsEvent.hpp"
+#include "data/controller/BackendConfig.hpp"
 #include "data/models/Offer.hpp"
 #include "engine/device/Application.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/widgets/Button.hpp"
 #include "framework/controls/ButtonControl.hpp"
 #include "framework/controls/TextControl.hpp"
+#include "framework/utilities/RichTextProcessor.hpp"
 #include "modules/offers/controls/ExpiresSoonIcon.hpp"
 #include "modules/offers/favorites/OffersFavoritesManager.hpp"
 #include "modules/offers/windows/OfferWindow.hpp"
@@ -17,8 +19,10 @@ using Orvalis::UI::Windows::OfferWindow;
 
 namespace {
 
-bool IsBlank(const std::optional<std::string>& text) {
-    return !text || text->find_first_not_of(" \t\r\n") == std::string::npos;
+// Only an absolute http or https address goes to the browser; anything else the backend sends
+// (a bare word, another scheme) gets no web button.
+bool IsOpenable(const std::optional<std::string>& url) {
+    return url && Orvalis::Database::Controller::BackendConfig::IsWebAddress(*url);
 }
 
 void SetShown(const Engine::Ref<Engine::SceneObject>& object, bool shown) {
@@ -63,9 +67,20 @@ void OfferControl::Initialize(std::shared_ptr<Retailer> newRetailer, std::shared
     if (auto* button = gotoUrlButton.Get()) button->Object()->SetActive(false);
     retailer = std::move(newRetailer);
     offer = std::move(newOffer);
+    // A stripping still under way for the previous binding must not show its text here.
+    const int binding = ++binding_;
     if (!offer) return;
 
-    if (auto* text = detailsText.Get()) text->SetText(OfferWindow::OfferText(*offer));
+    if (detailsText) {
+        Engine::Ref<OfferControl> self(this);
+        const Offer* shown = offer.get();
+        Orvalis::Utility::RichTextProcessor::RemoveSizeTagAsync(OfferWindow::OfferText(*offer))
+            .Then([self, binding, shown](const std::string& stripped) {
+                OfferControl* row = self.Get();
+                if (!row || row->binding_ != binding || row->offer.get() != shown) return;
+                if (auto* text = row->detailsText.Get()) text->SetText(stripped);
+            });
+    }
     SetShown(topOfferBackground, offer->IsTopOffer);
     SetShown(topOfferForeground, offer->IsTopOffer);
     SetShown(sponsoredOfferBackground, offer->IsSponsored);
@@ -104,7 +119,7 @@ void OfferControl::Initialize(std::shared_ptr<Retailer> newRetailer, std::shared
             });
         }
     }
-    if (auto* button = gotoUrlButton.Get()) button->Object()->SetActive(!IsBlank(offer->WebPageUrl));
+    if (auto* button = gotoUrlButton.Get()) button->Object()->SetActive(IsOpenable(offer->WebPageUrl));
     if (ExpiresSoonIcon* icon = expiresSoonIcon.Get()) {
         auto* favorites = Orvalis::User::OffersFavoritesManager::Instance.Get();
         icon->Init(offer->ExpiresSoon, favorites && offer->Retailer && favorites->Contains(offer->Retailer->Id));
@@ -133,7 +148,7 @@ void OfferControl::OnGotoUrlClicked() {
         Orvalis::EventLogging::AnalyticsEvent::Log("offers_module", "offer_window_goto_url",
                                                    OfferWindow::AnalyticsValue(retailer.get(), *offer),
                                                    OfferDetails(*retailer, *offer));
-    if (!IsBlank(offer->WebPageUrl)) Engine::Application::OpenURL(*offer->WebPageUrl);
+    if (IsOpenable(offer->WebPageUrl)) Engine::Application::OpenURL(*offer->WebPageUrl);
 }
 
 void OfferControl::StopWaiting() {

@@ -45,6 +45,7 @@ public:
     void OnGotoUrlClicked();
 
     const std::shared_ptr<Offer>& GetOffer() const { return offer; }
+    const std::shared_ptr<Retailer>& GetRetailer() const { return retailer; }
 
     // Component
     void Awake() override;
@@ -59,4 +60,5 @@ private:
     Engine::Connection logoConnection_ = 0;
     Engine::Ref<Offer> brandOffer_;
     Engine::Connection brandConnection_ = 0;
+    int binding_ = 0;  // counts the Initialize calls
 };

@@ -3,10 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "data/media/VideoPlayerControl.hpp"
 #include "engine/core/Resources.hpp"
+#include "engine/device/VideoPlayer.hpp"
 #include "engine/image/Sprite.hpp"
 #include "engine/image/Texture2D.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RawImage.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/layout/HorizontalLayoutGroup.hpp"
 #include "engine/ui/layout/VerticalLayoutGroup.hpp"
@@ -116,6 +119,21 @@ Marks BuildMarks(Engine::SceneObject* parent, bool withSponsored) {
     return marks;
 }
 
+// The offer's picture, with its video over it when it has one; hidden until an offer needs it.
+VideoPlayerControl* BuildMedia(Engine::SceneObject* body, const std::string& name) {
+    // The video's own 709 x 236 proportions at the window's width.
+    Engine::SceneObject* root = Kit::Node(body, name, {}, Cell::Size(-1, 330))->Object();
+    auto* control = root->AddComponent<VideoPlayerControl>();
+    auto* player = root->AddComponent<Engine::VideoPlayer>();
+    player->SetPlayOnAwake(false);
+    player->SetLooping(true);
+    control->_videoPlayer = player;
+    control->_imageDisplay = Kit::Image(root, "Image", {.place = Placement::Fill(), .preserveAspect = true});
+    control->_videoPlayerDisplay = Kit::Node(root, "Video", Placement::Fill())->Object()->AddComponent<Engine::RawImage>();
+    root->SetActive(false);
+    return control;
+}
+
 OfferControl* BuildOfferRow(Engine::SceneObject* content) {
     Engine::BuildScope scope;
     Engine::SceneObject* row = Kit::Column(content, "OfferRow",
@@ -177,7 +195,9 @@ Engine::SceneObject* BuildOfferWindow(Engine::SceneObject* parent) {
     window->topOfferBackground = marks.top;
     window->topOfferForeground = marks.top->Find("Text");
     window->expiresSoonIcon = marks.expiresSoon;
+    window->_aboveTextVideoPlayerControl = BuildMedia(body, "AboveTextMedia");
     window->detailsText = Kit::TextLabel(body, "Details", {.text = S::MESSAGE});
+    window->_belowTextVideoPlayerControl = BuildMedia(body, "BelowTextMedia");
     window->gotoUrlButton = Kit::Button(body, "GotoUrlButton", ActionButton(Cell::Size(-1, 110)), Localized("GoToWebPage"));
     return root;
 }

@@ -1,6 +1,8 @@
 #include "modules/offers/windows/OfferWindow.hpp"
 
 #include "data/analytics/AnalyticsEvent.hpp"
+#include "data/controller/BackendConfig.hpp"
+#include "data/media/VideoPlayerControl.hpp"
 #include "data/models/Offer.hpp"
 #include "engine/device/Application.hpp"
 #include "engine/ui/Image.hpp"
@@ -56,6 +58,10 @@ bool OfferWindow::CanLog(const Retailer* retailer, const Offer& offer) {
     return retailer && !retailer->Name.empty() && !offer.Name.empty();
 }
 
+bool OfferWindow::HasWebPage(const Offer& offer) {
+    return offer.WebPageUrl && Database::Controller::BackendConfig::IsWebAddress(*offer.WebPageUrl);
+}
+
 void OfferWindow::Awake() {
     Window::Awake();
     if (auto* button = gotoUrlButton.Get()) button->OnClick().AddListener([this] { OnGotoUrlClicked(); });
@@ -64,6 +70,8 @@ void OfferWindow::Awake() {
 void OfferWindow::Open(std::shared_ptr<Retailer> newRetailer, std::shared_ptr<Offer> newOffer, bool fade) {
     Window::Open(fade);
     StopWaiting();
+    // A reused window never keeps the previous offer's picture or video.
+    ResetMedia();
     SetShown(topOfferBackground, false);
     SetShown(topOfferForeground, false);
     if (auto* text = detailsText.Get()) text->SetText("");
@@ -95,7 +103,7 @@ void OfferWindow::Open(std::shared_ptr<Retailer> newRetailer, std::shared_ptr<Of
         offer->DownloadBrandImage();
         if (offer->BrandImage) {
             ShowSprite(brandLogoImage, offer->BrandImage);
-        } else if (!brandOffer_) {
+        } else {
             brandOffer_ = offer.get();
             brandConnection_ = offer->OnBrandImageReady.Subscribe(this, [this] {
                 Offer* waitedFor = brandOffer_.Get();
@@ -106,8 +114,56 @@ void OfferWindow::Open(std::shared_ptr<Retailer> newRetailer, std::shared_ptr<Of
             });
         }
     }
-    if (auto* button = gotoUrlButton.Get()) button->Object()->SetActive(offer->WebPageUrl && !IsBlank(*offer->WebPageUrl));
+    // The window does not ask for the picture: the group tile has started every offer's
+    // download. A video shows at once over whatever picture there is.
+    const bool hasImage = offer->ImagePath && !offer->ImagePath->empty();
+    const bool hasVideo = offer->VideoPath && !offer->VideoPath->empty();
+    if (hasImage || hasVideo) {
+        if (offer->Image || hasVideo) {
+            ShowMedia();
+        } else {
+            imageOffer_ = offer.get();
+            imageConnection_ = offer->OnImageReady.Subscribe(this, [this](std::shared_ptr<Engine::Sprite> image) { OnImageReady(std::move(image)); });
+        }
+    }
+    if (auto* button = gotoUrlButton.Get()) button->Object()->SetActive(HasWebPage(*offer));
     if (ExpiresSoonIcon* icon = expiresSoonIcon.Get()) icon->Init(offer->ExpiresSoon, IsFavorite(*offer));
+}
+
+void OfferWindow::OnImageReady(std::shared_ptr<Engine::Sprite>) {
+    Offer* waitedFor = imageOffer_.Get();
+    if (waitedFor) waitedFor->OnImageReady.Unsubscribe(imageConnection_);
+    imageOffer_ = nullptr;
+    imageConnection_ = 0;
+    if (waitedFor && waitedFor == offer.get()) ShowMedia();
+}
+
+void OfferWindow::ResetMedia() {
+    for (VideoPlayerControl* player : {_aboveTextVideoPlayerControl.Get(), _belowTextVideoPlayerControl.Get()}) {
+        if (!player) continue;
+        player->ResetVideoPlayer();
+        player->Object()->SetActive(false);
+    }
+}
+
+void OfferWindow::ShowMedia() {
+    if (!offer) return;
+    const std::string video = offer->VideoPath.value_or("");
+    auto show = [this, &video](const Engine::Ref<VideoPlayerControl>& control) {
+        if (VideoPlayerControl* player = control.Get()) {
+            player->Object()->SetActive(true);
+            player->Initialize(offer->Image, video);
+        }
+    };
+    switch (offer->ImagePosition) {
+        case ImagePosition::Top: show(_aboveTextVideoPlayerControl); break;
+        case ImagePosition::Bottom: show(_belowTextVideoPlayerControl); break;
+        case ImagePosition::TopAndBottom:
+            show(_aboveTextVideoPlayerControl);
+            show(_belowTextVideoPlayerControl);
+            break;
+        default: break;
+    }
 }
 
 void OfferWindow::OnGotoUrlClicked() {
@@ -122,7 +178,7 @@ void OfferWindow::OnGotoUrlClicked() {
         EventLogging::AnalyticsEvent::Log("offers_module", "offer_window_goto_url", AnalyticsValue(retailer.get(), *offer),
                                           details);
     }
-    if (offer->WebPageUrl && !IsBlank(*offer->WebPageUrl)) Engine::Application::OpenURL(*offer->WebPageUrl);
+    if (HasWebPage(*offer)) Engine::Application::OpenURL(*offer->WebPageUrl);
 }
 
 void OfferWindow::StopWaiting() {
@@ -132,6 +188,9 @@ void OfferWindow::StopWaiting() {
     if (Offer* waited = brandOffer_.Get()) waited->OnBrandImageReady.Unsubscribe(brandConnection_);
     brandOffer_ = nullptr;
     brandConnection_ = 0;
+    if (Offer* waited = imageOffer_.Get()) waited->OnImageReady.Unsubscribe(imageConnection_);
+    imageOffer_ = nullptr;
+    imageConnection_ = 0;
 }
 
 void OfferWindow::OnDestroy() {

@@ -12,6 +12,7 @@
 namespace Engine {
 class Image;
 class SceneObject;
+class Sprite;
 }  // namespace Engine
 namespace Nimbrel::UI::Controls {
 class ButtonControl;
@@ -22,6 +23,7 @@ class Offer;
 class Retailer;
 }  // namespace Orvalis::Database::Models
 class ExpiresSoonIcon;
+class VideoPlayerControl;
 
 namespace Orvalis::UI::Windows {
 
@@ -38,6 +40,8 @@ public:
     Engine::Ref<Engine::SceneObject> topOfferBackground;
     Engine::Ref<Engine::SceneObject> topOfferForeground;
     Engine::Ref<ExpiresSoonIcon> expiresSoonIcon;
+    Engine::Ref<VideoPlayerControl> _aboveTextVideoPlayerControl;  // the media above the text
+    Engine::Ref<VideoPlayerControl> _belowTextVideoPlayerControl;  // and below it
 
     // The text the offer row and this window show: the name in bold, the availability, then
     // the trimmed headline in red (when there is one) and the description.
@@ -46,6 +50,8 @@ public:
     static std::string AnalyticsValue(const Retailer* retailer, const Offer& offer);
     // Whether the retailer exists and both names are non-empty: only then offer events are logged.
     static bool CanLog(const Retailer* retailer, const Offer& offer);
+    // Whether the offer's web address is one the browser may open: absolute http or https.
+    static bool HasWebPage(const Offer& offer);
 
     void Open(std::shared_ptr<Retailer> retailer, std::shared_ptr<Offer> offer, bool fade);
     using Window::Open;
@@ -60,6 +66,9 @@ public:
 
 private:
     void StopWaiting();
+    void ResetMedia();
+    void ShowMedia();
+    void OnImageReady(std::shared_ptr<Engine::Sprite> image);
 
     std::shared_ptr<Offer> offer;
     std::shared_ptr<Retailer> retailer;
@@ -67,6 +76,8 @@ private:
     Engine::Connection logoConnection_ = 0;
     Engine::Ref<Offer> brandOffer_;
     Engine::Connection brandConnection_ = 0;
+    Engine::Ref<Offer> imageOffer_;  // whose picture the window waits for
+    Engine::Connection imageConnection_ = 0;
 };
 
 }  // namespace Orvalis::UI::Windows

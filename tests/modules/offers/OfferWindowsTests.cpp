@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/media/VideoPlayerControl.hpp"
 #include "data/models/Offer.hpp"
 #include "engine/image/Sprite.hpp"
 #include "engine/image/Texture2D.hpp"
@@ -106,9 +107,121 @@ TEST_F(OfferWindowsTests, ListWindowRebuildsOneRowPerOffer) {
     driver->Step();
     auto rows = window->Controls();
     ASSERT_EQ(rows.size(), 3u) << "the previous rows are gone";
+    ASSERT_TRUE(driver->RunUntil([&] { return !rows[1]->detailsText->Text().empty(); }, 200));
     EXPECT_NE(rows[0]->detailsText->Text().find("-3%"), std::string::npos);
     EXPECT_EQ(rows[2]->detailsText->Text(), "") << "a missing offer is an empty row";
     EXPECT_FALSE(window->controlTemplate->Object()->ActiveSelf());
+}
+
+TEST_F(OfferWindowsTests, RowsStripSizeTagsAndTheWindowShowsTheTextAsItIs) {
+    auto offer = MakeOffer("<size=60>-40%</size>", std::nullopt);
+    offer->Description = "Sve <size=120%>jeftinije</size>!";
+    auto* list = windows->GetWindow<ListOffersWindow>();
+    list->Open(retailer, {offer}, true);
+    OfferControl* row = list->Controls().at(0);
+    EXPECT_EQ(row->detailsText->Text(), "") << "the row waits for the worker";
+    ASSERT_TRUE(driver->RunUntil([&] { return !row->detailsText->Text().empty(); }, 200));
+    EXPECT_EQ(row->detailsText->Text(), "<b>Zimska akcija</b>\n\n\n<b><color=#CC3024>-40%</color></b>\nSve jeftinije!");
+
+    auto* window = windows->GetWindow<OfferWindow>();
+    window->Open(retailer, offer, true);
+    EXPECT_EQ(window->detailsText->Text(), OfferWindow::OfferText(*offer)) << "unchanged, at once";
+    EXPECT_NE(window->detailsText->Text().find("<size=120%>"), std::string::npos);
+}
+
+TEST_F(OfferWindowsTests, ARowShowsAStrippedTextOnlyWhileItShowsThatOffer) {
+    auto first = MakeOffer("-1%", std::nullopt);
+    first->Name = "Prva";
+    auto second = MakeOffer("-2%", std::nullopt);
+    second->Name = "Druga";
+    auto* list = windows->GetWindow<ListOffersWindow>();
+    list->Open(retailer, {first}, true);
+    OfferControl* row = list->Controls().at(0);
+    row->Initialize(retailer, second);
+    row->Initialize(retailer, nullptr);
+    driver->RunUntil([&] { return player->WorkInFlight() == 0; }, 200);
+    driver->Step(3);
+    EXPECT_EQ(row->detailsText->Text(), "") << "neither earlier offer's text arrives in the emptied row";
+
+    row->Initialize(retailer, first);
+    row->Initialize(retailer, second);
+    ASSERT_TRUE(driver->RunUntil([&] { return !row->detailsText->Text().empty(); }, 200));
+    driver->RunUntil([&] { return player->WorkInFlight() == 0; }, 200);
+    driver->Step(3);
+    EXPECT_NE(row->detailsText->Text().find("Druga"), std::string::npos);
+}
+
+TEST_F(OfferWindowsTests, WebButtonsOnlyForAbsoluteHttpAddresses) {
+    struct Case {
+        std::optional<std::string> url;
+        bool shown;
+    } cases[] = {
+        {"https://example.invalid/ponuda", true},
+        {"HTTP://example.invalid", true},
+        {"www.example.invalid", false},
+        {"ftp://example.invalid/file", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {" ", false},
+        {std::nullopt, false},
+    };
+    auto* list = windows->GetWindow<ListOffersWindow>();
+    auto* window = windows->GetWindow<OfferWindow>();
+    for (const auto& c : cases) {
+        auto offer = MakeOffer("-5%", c.url);
+        const std::string name = c.url.value_or("(none)");
+        list->Open(retailer, {offer}, true);
+        OfferControl* row = list->Controls().at(0);
+        EXPECT_EQ(row->gotoUrlButton->Object()->ActiveSelf(), c.shown) << name;
+        window->Open(retailer, offer, true);
+        EXPECT_EQ(window->gotoUrlButton->Object()->ActiveSelf(), c.shown) << name;
+
+        log.Clear();
+        row->OnGotoUrlClicked();
+        window->OnGotoUrlClicked();
+        EXPECT_EQ(log.Count("OpenURL"), c.shown ? 2 : 0) << "the handlers open nothing else: " << name;
+    }
+}
+
+TEST_F(OfferWindowsTests, MediaGoByImagePositionAndAReusedWindowDropsThePreviousOnes) {
+    auto* window = windows->GetWindow<OfferWindow>();
+    VideoPlayerControl* above = window->_aboveTextVideoPlayerControl.Get();
+    VideoPlayerControl* below = window->_belowTextVideoPlayerControl.Get();
+    ASSERT_TRUE(above && below);
+
+    auto both = MakeOffer("-10%", std::nullopt);
+    both->ImagePath = "/offers/10.png";
+    both->VideoPath = "/videos/demo.ts";
+    both->ImagePosition = Orvalis::ImagePosition::TopAndBottom;
+    window->Open(retailer, both, true);
+    EXPECT_TRUE(above->Object()->ActiveSelf()) << "a video shows at once, without waiting for the picture";
+    EXPECT_TRUE(below->Object()->ActiveSelf());
+    EXPECT_NE(above->RenderTexture(), nullptr);
+
+    auto bottomOnly = MakeOffer("-20%", std::nullopt);
+    bottomOnly->ImagePath = "/offers/20.png";
+    bottomOnly->ImagePosition = Orvalis::ImagePosition::Bottom;
+    window->Open(retailer, bottomOnly, true);
+    EXPECT_FALSE(above->Object()->ActiveSelf()) << "the previous offer's video is gone";
+    EXPECT_EQ(above->RenderTexture(), nullptr);
+    EXPECT_FALSE(below->Object()->ActiveSelf()) << "the picture is still loading";
+
+    bottomOnly->Image = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(8, 4));
+    bottomOnly->OnImageReady.Raise(bottomOnly->Image);
+    EXPECT_TRUE(below->Object()->ActiveSelf());
+    EXPECT_FALSE(above->Object()->ActiveSelf());
+    EXPECT_EQ(below->_imageDisplay->GetSprite(), bottomOnly->Image);
+
+    // A picture that arrives for an offer the window no longer shows changes nothing.
+    auto plain = MakeOffer("-30%", std::nullopt);
+    auto late = MakeOffer("-40%", std::nullopt);
+    late->ImagePath = "/offers/40.png";
+    window->Open(retailer, late, true);
+    window->Open(retailer, plain, true);
+    late->Image = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(8, 4));
+    late->OnImageReady.Raise(late->Image);
+    EXPECT_FALSE(above->Object()->ActiveSelf());
+    EXPECT_FALSE(below->Object()->ActiveSelf());
 }
 
 class ExpiresSoonIconTests : public Testing::PlayerFixture {
@@ -160,6 +273,45 @@ TEST_F(ExpiresSoonIconTests, AnIconOnAnInactiveScreenStartsWhenItBecomesActive) 
     EXPECT_TRUE(icon->IsPlaying());
     icon->Object()->SetActive(false);
     EXPECT_FALSE(icon->IsPlaying());
+}
+
+TEST_F(ExpiresSoonIconTests, SetsSwappedMidRunAndShortOrEmptySetsEndTheRun) {
+    driver->Step();
+    driver->SetFrameLength(1.0 / 64);
+    icon->positiveSprites.resize(2);
+    icon->Init(true, false);
+    std::vector<std::shared_ptr<Engine::Sprite>> shown;
+    auto record = [&] {
+        auto sprite = icon->expiresSoonImage->GetSprite();
+        if (sprite && (shown.empty() || shown.back() != sprite)) shown.push_back(sprite);
+    };
+    // Three frames of the set of four, then the favourite's set of two: index 3 is beyond it.
+    for (int frame = 0; frame < 24 && shown.size() < 3; ++frame) {
+        driver->Step();
+        record();
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    icon->SetFavorite(true);
+    for (int frame = 0; frame < 40 && icon->IsPlaying(); ++frame) {
+        driver->Step();
+        record();
+    }
+    EXPECT_FALSE(icon->IsPlaying()) << "the shorter set ends the run";
+    EXPECT_EQ(shown.size(), 3u) << "no sprite outside the set in use";
+    EXPECT_TRUE(icon->favoriteGO->ActiveSelf());
+
+    // An empty set shows nothing and ends at once, looping or not.
+    icon->negativeSprites.clear();
+    icon->expiresSoonImage->SetSprite(nullptr);
+    icon->Init(true, false);
+    for (int frame = 0; frame < 16 && icon->IsPlaying(); ++frame) driver->Step();
+    EXPECT_FALSE(icon->IsPlaying());
+    EXPECT_EQ(icon->expiresSoonImage->GetSprite(), nullptr);
+
+    icon->loop = true;
+    icon->Init(true, false);
+    driver->Step(16);
+    EXPECT_EQ(icon->expiresSoonImage->GetSprite(), nullptr) << "a looping icon with nothing to show keeps showing nothing";
 }
 
 }  // namespace
