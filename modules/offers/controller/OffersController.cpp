@@ -90,16 +90,19 @@ void OffersController::GET(const OffersQuery& query, GroupsCallback onComplete, 
 void OffersController::GetRetailers(const std::optional<std::vector<int>>& assortmentIds,
                                     std::optional<bool> isTopOffer, std::optional<bool> isShoppingCenter,
                                     std::optional<bool> isStore, std::optional<bool> isOnlineStore,
-                                    RetailersCallback onComplete) {
+                                    RetailersCallback onComplete, ErrorCallback onError) {
     DatabaseContext* backend = DatabaseContext::Instance.Get();
-    if (!backend) return;
+    if (!backend) {
+        if (onError) onError("no backend client");
+        return;
+    }
     backend->GET<std::vector<std::shared_ptr<Database::Models::Retailer>>>(
         GET_RETAILERS_ROUTE,
         OffersQuery::RetailersArguments(assortmentIds, isTopOffer, isShoppingCenter, isStore, isOnlineStore),
         [onComplete = std::move(onComplete)](std::vector<std::shared_ptr<Database::Models::Retailer>> retailers) {
             if (onComplete) onComplete(std::move(retailers));
         },
-        DatabaseContext::ErrorCallback());
+        std::move(onError));
 }
 
 Promotions::PromotionsMap* OffersController::GetMap(Engine::RectTransform* parent) {

@@ -111,10 +111,11 @@ public:
     // One page of offer groups. Every offer is bound to its group's retailer before
     // onComplete. onError (optional) hears a failed request or an answer that does not decode.
     void GET(const OffersQuery& query, GroupsCallback onComplete, ErrorCallback onError = {});
-    // The retailers that have offers under these filters; onComplete on success only.
+    // The retailers that have offers under these filters. onError (optional) hears a failed
+    // request or an answer that does not decode.
     void GetRetailers(const std::optional<std::vector<int>>& assortmentIds, std::optional<bool> isTopOffer,
                       std::optional<bool> isShoppingCenter, std::optional<bool> isStore,
-                      std::optional<bool> isOnlineStore, RetailersCallback onComplete);
+                      std::optional<bool> isOnlineStore, RetailersCallback onComplete, ErrorCallback onError = {});
     // The live location map, made under `parent` on first use; null without its resource.
     Promotions::PromotionsMap* GetMap(Engine::RectTransform* parent);
     void DestroyMap();

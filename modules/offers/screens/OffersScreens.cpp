@@ -11,6 +11,10 @@
 #include "engine/image/Texture2D.hpp"
 #include "engine/location/LocationService.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectMask2D.hpp"
+#include "engine/ui/layout/ContentSizeFitter.hpp"
+#include "engine/ui/widgets/ScrollRect.hpp"
+#include "framework/controls/ScrollViewControl.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/layout/HorizontalLayoutGroup.hpp"
@@ -51,7 +55,9 @@ using Nimbrel::UI::Screens::Placement;
 using Nimbrel::UI::Screens::TextStyle;
 
 constexpr float TITLE_BAR = 110;
-constexpr float FILTER_BAR = 120;
+constexpr float SEARCH_ROW = 110;
+constexpr float BUTTON_ROW = 110;
+constexpr float FILTER_BAR = SEARCH_ROW + BUTTON_ROW;
 // The title, filter and banner bands together end where the list begins (LIST_TOP).
 constexpr float BANNER = 210;
 constexpr float ROW_HEIGHT = 300;
@@ -180,17 +186,14 @@ Engine::SceneObject* BuildLocationMap(Engine::SceneObject* parent) {
 }
 
 UI::Controls::OfferListFiltersControl* BuildFilterBar(Engine::SceneObject* view) {
-    auto* row = Kit::Row(view, "Filters",
-                         {.place = {{0, 1}, {1, 1}, {0.5f, 1}, {0, FILTER_BAR}, {0, -TITLE_BAR}},
-                          .padding = {24, 24, 10, 10},
-                          .gap = S::SMALL_GAP,
-                          .alignment = Engine::TextAnchor::MiddleLeft,
-                          .expandWidth = false,
-                          .color = S::PANEL});
-    Engine::SceneObject* bar = row->Object();
+    Engine::SceneObject* bar =
+        Kit::Panel(view, "Filters", {.place = {{0, 1}, {1, 1}, {0.5f, 1}, {0, FILTER_BAR}, {0, -TITLE_BAR}}, .color = S::PANEL})
+            ->Object();
     auto* filters = bar->AddComponent<UI::Controls::OfferListFiltersControl>();
 
-    Engine::SceneObject* search = Kit::Node(bar, "SearchBar", {}, Cell::Wide(100))->Object();
+    // The search field over the whole width.
+    Engine::SceneObject* search =
+        Kit::Node(bar, "SearchBar", {{0, 1}, {1, 1}, {0.5f, 1}, {-48, SEARCH_ROW - 10}, {0, -5}})->Object();
     auto* searchBar = search->AddComponent<UI::Controls::SearchBarControl>();
     searchBar->parameterPrefix = "offers";
     searchBar->searchInputField = Kit::InputField(search, "Input", {.place = {{0, 0}, {1, 1}, {0, 0.5f}, {-110, 0}, {0, 0}},
@@ -201,10 +204,47 @@ UI::Controls::OfferListFiltersControl* BuildFilterBar(Engine::SceneObject* view)
                                            .background = S::LIGHT_BUTTON},
                                           "\xE2\x9C\x93");
     filters->searchBar = searchBar;
-    filters->radiusFilterButton = StateButton<Orvalis::Controls::SearchFilterButton>(
-        bar, "RadiusFilterButton", {.cell = Cell::Size(260, 100)}, Localized("Radius"), S::LIGHT_BUTTON,
-        {1.0f, 0.80f, 0.55f, 1}, false);
-    filters->mapHolder = Kit::Node(bar, "MapHolder", {}, {.width = 1, .height = 1, .ignoreLayout = true});
+
+    // Below it the six filter buttons, scrolling sideways between the two arrows.
+    const float arrow = 70;
+    Placement rowPlace = {{0, 0}, {1, 0}, {0.5f, 0}, {-(2 * arrow + 24), BUTTON_ROW}, {0, BUTTON_ROW / 2}};
+    Engine::SceneObject* rowObject = Kit::Node(bar, "FiltersScroll", rowPlace)->Object();
+    rowObject->AddComponent<Engine::RectMask2D>();
+    auto* scroll = rowObject->AddComponent<Engine::ScrollRect>();
+    scroll->SetHorizontal(true);
+    scroll->SetVertical(false);
+    Engine::RectTransform* content = Kit::Node(rowObject, "Content", {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}});
+    Kit::Arrange(*content->Object(),
+                 {.padding = {0, 0, 10, 10}, .gap = S::SMALL_GAP, .alignment = Engine::TextAnchor::MiddleLeft,
+                  .expandWidth = false, .expandHeight = true},
+                 true);
+    content->Object()->AddComponent<Engine::ContentSizeFitter>()->SetHorizontalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->SetContent(content);
+    auto* scrollView = rowObject->AddComponent<Orvalis::Controls::ScrollViewControl>();
+    scrollView->scrollRect = scroll;
+    scrollView->applyAppearanceChanges = false;
+    filters->filtersScroll = scrollView;
+
+    auto button = [&](const std::string& name, const std::string& entry, float width) {
+        return StateButton<Orvalis::Controls::SearchFilterButton>(content->Object(), name, {.cell = Cell::Size(width, 90)},
+                                                                  Localized(entry), S::LIGHT_BUTTON, {1.0f, 0.80f, 0.55f, 1},
+                                                                  false);
+    };
+    filters->assortmentFilterButton = button("AssortmentFilterButton", "AssortmentFilter", 280);
+    filters->radiusFilterButton = button("RadiusFilterButton", "Radius", 230);
+    filters->sortBySalePercentageFilterButton = button("SortBySalePercentageFilterButton", "SortBySale", 290);
+    filters->resetFiltersButton = button("ResetFiltersButton", "ResetFilters", 220);
+    filters->retailerFilterButton = button("RetailerFilterButton", "RetailerFilter", 240);
+    filters->expiresSoonFilterButton = button("ExpiresSoonFilterButton", "ExpiresSoonFilter", 300);
+
+    ButtonStyle arrowStyle = FlatButton(Cell{}, S::GLYPH);
+    arrowStyle.place = Placement::At({0, 0}, {arrow, 90}, {12 + arrow / 2, BUTTON_ROW / 2});
+    filters->filtersScrollLeftArrowButton = Kit::Button(bar, "LeftArrow", arrowStyle, "\xE2\x80\xB9");
+    arrowStyle.place = Placement::At({1, 0}, {arrow, 90}, {-(12 + arrow / 2), BUTTON_ROW / 2});
+    filters->filtersScrollRightArrowButton = Kit::Button(bar, "RightArrow", arrowStyle, "\xE2\x80\xBA");
+
+    filters->mapHolder = Kit::Node(bar, "MapHolder", Placement::Sized({1, 1}));
     return filters;
 }
 

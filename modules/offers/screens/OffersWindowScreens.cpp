@@ -18,13 +18,25 @@
 #include "framework/controls/ButtonControl.hpp"
 #include "framework/controls/ScrollViewControl.hpp"
 #include "framework/controls/TextControl.hpp"
+#include "framework/controls/ToggleControl.hpp"
+#include "framework/lists/ListAnimation.hpp"
+#include "framework/misc/LoadingIndicator.hpp"
 #include "framework/screens/ScreenKit.hpp"
+#include "framework/screens/ShapeSprites.hpp"
 #include "framework/windows/FullScreenWindowRoot.hpp"
 #include "framework/windows/WindowHeader.hpp"
 #include "modules/offers/controls/ExpiresSoonIcon.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/widgets/Toggle.hpp"
+#include "modules/lists/BasicListAdapter.hpp"
+#include "modules/lists/ListItem.hpp"
+#include "modules/lists/ProductScrollViewControl.hpp"
 #include "modules/offers/controls/OfferControl.hpp"
+#include "modules/offers/controls/RetailerToggleControl.hpp"
+#include "modules/offers/windows/AssortmentFilterWindow.hpp"
 #include "modules/offers/windows/ListOffersWindow.hpp"
 #include "modules/offers/windows/OfferWindow.hpp"
+#include "modules/offers/windows/OffersRetailersFilterWindow.hpp"
 #include "shell/localization/LocalizationController.hpp"
 
 namespace Orvalis::Offers {
@@ -202,11 +214,156 @@ Engine::SceneObject* BuildOfferWindow(Engine::SceneObject* parent) {
     return root;
 }
 
+constexpr float TOGGLE_ROW = 130;
+constexpr float CHECK_BOX = 84;
+constexpr float ROW_LOGO = 110;
+
+// A filter row: the name (and the logo) at the left, the check box at the right. The check box
+// alone toggles; the name is left free for the tap that keeps this entry alone.
+template <class T>
+T* BuildToggleRow(Engine::SceneObject* parent, const std::string& name, const std::string& label, bool withLogo,
+                  Placement place = Placement::Fill(), Cell cell = {}) {
+    Engine::RectTransform* rect = Kit::Node(parent, name, place, cell);
+    Engine::SceneObject* object = rect->Object();
+    object->AddComponent<Engine::Image>()->SetColor(S::PANEL);
+    auto* control = object->AddComponent<T>();
+    control->rect = rect;
+    Engine::Image* box = Kit::Image(object, "CheckBox", {.place = Placement::At({1, 0.5f}, {CHECK_BOX, CHECK_BOX}, {-(S::PADDING + CHECK_BOX / 2), 0}),
+                                                         .color = S::LIGHT_BUTTON, .raycastTarget = true});
+    control->toggle = box->Object()->AddComponent<Engine::Toggle>();
+    control->toggle->SetTargetGraphic(box);
+    control->toggle->SetGraphic(Kit::Image(box->Object(), "Checkmark", {.place = Placement::Fill({14, 14}), .color = S::ACCENT}));
+    control->toggle->SetIsOnWithoutNotify(true);
+    float left = S::PADDING;
+    if (withLogo) {
+        control->image = Kit::Image(object, "Logo", {.place = Placement::At({0, 0.5f}, {ROW_LOGO, ROW_LOGO}, {S::PADDING + ROW_LOGO / 2, 0}),
+                                                     .preserveAspect = true});
+        Engine::Image* spinner = Kit::Image(control->image->Object(), "Loading",
+                                            {.place = Placement::Sized({56, 56}), .color = S::ACCENT,
+                                             .sprite = Nimbrel::UI::Screens::ShapeSprites::Disc(40)});
+        auto* loading = spinner->Object()->AddComponent<UI::Misc::LoadingIndicator>();
+        loading->blob = true;
+        loading->image = spinner;
+        control->loadingIndicator = loading;
+        left += ROW_LOGO + S::SMALL_GAP;
+    }
+    const float right = S::PADDING + CHECK_BOX + S::GAP;
+    Placement labelPlace = {{0, 0}, {1, 1}, {0, 0.5f}, {-(left + right), 0}, {left, 0}};
+    control->text = Kit::Label(object, "Label", {.place = labelPlace, .text = S::BODY}, label);
+    return control;
+}
+
+// The resource the assortment window builds each of its toggles from.
+Engine::SceneObject* BuildAssortmentToggle(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    auto* toggle = BuildToggleRow<Nimbrel::UI::Controls::ToggleControl>(parent, "AssortmentToggle", "", false, {},
+                                                                       Cell::Size(-1, TOGGLE_ROW));
+    return toggle->Object();
+}
+
+// A row of the retailer filter's recycling list.
+Engine::SceneObject* BuildRetailerToggleRow(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    Engine::RectTransform* root = Kit::Node(parent, "RetailerToggleRow", Placement::Sized({1080, TOGGLE_ROW + 8}));
+    auto* item = root->Object()->AddComponent<Nimbrel::UI::Lists::ListItem>();
+    auto* row = BuildToggleRow<RetailerToggleControl>(root->Object(), "RetailerToggle", "", true, Placement::Fill({0, 4}));
+    // Over the logo and the name: a tap there keeps this retailer alone.
+    Placement tapPlace = {{0, 0}, {1, 1}, {0, 0.5f}, {-(S::PADDING + CHECK_BOX + S::GAP), 0}, {0, 0}};
+    Engine::Image* tap = Kit::Image(row->Object(), "NameButton", {.place = tapPlace, .color = S::CLEAR, .raycastTarget = true});
+    row->button = tap->Object()->AddComponent<Engine::Button>();
+    item->retailerToggleControl = row;
+    return root->Object();
+}
+
+// The close bar at the bottom of the filter windows.
+void BuildApplyButton(Nimbrel::UI::Views::Window* window) {
+    Engine::Button* apply = Kit::PlainButton(window->Object(), "ApplyButton",
+                                             {.place = Placement::At({0.5f, 0}, {1080 - 2 * S::PADDING, 130}, {0, 40 + 65}),
+                                              .background = S::ACCENT,
+                                              .label = S::BUTTON.Coloured(S::PANEL),
+                                              .applyAppearanceChanges = false},
+                                             Localized("ApplyFilters"));
+    Engine::Ref<Nimbrel::UI::Views::Window> ref(window);
+    apply->onClick.AddListener(window, [ref] {
+        if (auto* w = ref.Get()) w->ApplyAndClose(true);
+    });
+}
+
+// Between the header with its select-all row and the apply button.
+Placement ListArea(float top) {
+    Placement area = Placement::Fill();
+    const float bottom = 40 + 130 + S::GAP;
+    area.size = {0, -(top + bottom)};
+    area.position = {0, (bottom - top) / 2};
+    return area;
+}
+
+constexpr float HEADER = S::TITLE_BAR_HEIGHT + 40;
+
+Nimbrel::UI::Controls::ToggleControl* BuildSelectAll(Engine::SceneObject* root) {
+    return BuildToggleRow<Nimbrel::UI::Controls::ToggleControl>(
+        root, "SelectAllToggle", Localized("SelectAll"), false,
+        {{0, 1}, {1, 1}, {0.5f, 1}, {0, TOGGLE_ROW}, {0, -HEADER}});
+}
+
+Engine::SceneObject* BuildAssortmentFilterWindow(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    auto* window = Nimbrel::UI::Views::CreateFullScreenWindowRoot<UI::Windows::AssortmentFilterWindow>("AssortmentFilterWindow", parent);
+    Engine::SceneObject* root = window->Object();
+    root->GetComponent<Engine::Image>()->SetColor(S::MENU_BACKGROUND);
+    BuildTitleBar(root, Localized("AssortmentFilter"));
+    window->selectAllToggle = BuildSelectAll(root);
+    Engine::ScrollRect* scroll = Kit::ScrollColumn(root, "Assortments", {.place = ListArea(HEADER + TOGGLE_ROW + 8),
+                                                                        .padding = {0, 0, 8, 24}, .gap = 8, .mask = true});
+    auto* scrollView = scroll->Object()->AddComponent<Orvalis::Controls::ScrollViewControl>();
+    scrollView->scrollRect = scroll;
+    scrollView->applyAppearanceChanges = false;
+    window->scrollView = scrollView;
+    window->toggleTemplate = ASSORTMENT_TOGGLE;
+    window->listAnimation = root->AddComponent<Nimbrel::UI::Lists::ListAnimation>();
+    BuildApplyButton(window);
+    return root;
+}
+
+Engine::SceneObject* BuildRetailersFilterWindow(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    auto* window =
+        Nimbrel::UI::Views::CreateFullScreenWindowRoot<UI::Windows::OffersRetailersFilterWindow>("OffersRetailersFilterWindow", parent);
+    Engine::SceneObject* root = window->Object();
+    root->GetComponent<Engine::Image>()->SetColor(S::MENU_BACKGROUND);
+    BuildTitleBar(root, Localized("RetailerFilter"));
+    window->selectAllToggle = BuildSelectAll(root);
+    Engine::RectTransform* items = Kit::Node(root, "Retailers", ListArea(HEADER + TOGGLE_ROW + 8));
+    auto* container = items->Object()->AddComponent<Nimbrel::UI::Lists::ProductScrollViewControl>();
+    auto* list = Kit::List<Nimbrel::UI::Lists::BasicListAdapter>(
+        items->Object(), "List", {.place = Placement::Fill(), .rowResource = RETAILER_TOGGLE_ROW, .spacing = 0, .paddingEnd = 24});
+    container->basicListAdapter = list;
+    Engine::Image* spinner = Kit::Image(items->Object(), "Loading",
+                                        {.place = Placement::At({0.5f, 1}, {100, 100}, {0, -120}), .color = S::ACCENT,
+                                         .sprite = Nimbrel::UI::Screens::ShapeSprites::Disc(64)});
+    auto* loading = spinner->Object()->AddComponent<UI::Misc::LoadingIndicator>();
+    loading->blob = true;
+    loading->image = spinner;
+    container->loadingIndicator = loading;
+    window->scrollerControl = container;
+    window->noResultsText = Kit::TextLabel(items->Object(), "NoResults",
+                                           {.place = Placement::At({0.5f, 1}, {900, 240}, {0, -180}),
+                                            .text = S::BODY.Aligned(Engine::TextAnchor::MiddleCenter)},
+                                           Localized("NoRetailers"));
+    window->noResultsText->Object()->SetActive(false);
+    BuildApplyButton(window);
+    return root;
+}
+
 }  // namespace
 
 void RegisterOffersWindowScreens() {
     Engine::Resources::RegisterScreen("Windows/ListOffersWindow", BuildListOffersWindow);
     Engine::Resources::RegisterScreen("Windows/OfferWindow", BuildOfferWindow);
+    Engine::Resources::RegisterScreen(ASSORTMENT_TOGGLE, BuildAssortmentToggle);
+    Engine::Resources::RegisterScreen(RETAILER_TOGGLE_ROW, BuildRetailerToggleRow);
+    Engine::Resources::RegisterScreen("Windows/AssortmentFilterWindow", BuildAssortmentFilterWindow);
+    Engine::Resources::RegisterScreen("Windows/OffersRetailersFilterWindow", BuildRetailersFilterWindow);
 }
 
 }  // namespace Orvalis::Offers

@@ -111,6 +111,11 @@ void OffersHomeView_ListOffers::StopListening() {
         favorites->OnSearchFiltersApplied.Unsubscribe(this, &OffersHomeView_ListOffers::Clear);
 }
 
+Engine::SceneObject* OffersHomeView_ListOffers::RadiusFilterButtonObject() const {
+    auto* bar = searchFilters.Get();
+    return bar ? bar->RadiusFilterButtonObject() : nullptr;
+}
+
 void OffersHomeView_ListOffers::OverrideResetFilters() {
     if (auto* bar = searchFilters.Get()) bar->OverrideDisableRadiusFilter();
 }

@@ -15,6 +15,7 @@
 #include "framework/views/View.hpp"
 #include "modules/offers/controller/OffersQuery.hpp"
 #include "modules/offers/records/OffersData_ClientDTO.hpp"
+#include "shell/onboarding/OnboardingTutorialTargets.hpp"
 
 namespace Engine {
 class Image;
@@ -35,11 +36,12 @@ class PromotionControl;
 
 namespace Orvalis::UI::Views::Offers {
 
-class OffersHomeView_ListOffers : public Nimbrel::UI::Views::View {
+class OffersHomeView_ListOffers : public Nimbrel::UI::Views::View,
+                                  public PermissionOnboarding::IOffersListTutorialTargets {
 public:
     using Group = OffersData_ClientDTO::Group;
 
-    static constexpr float LIST_TOP = -440;  // anchored y of the list below the banner
+    static constexpr float LIST_TOP = -540;  // anchored y of the list below the banner
     // How long a radius list waits for the position before it loads without it.
     static constexpr float LOCATION_TIMEOUT = 9.0f;
 
@@ -63,6 +65,8 @@ public:
     std::optional<bool> IsSeason;
 
     Controls::OfferListFiltersControl* SearchFilters() const { return searchFilters.Get(); }
+    // The anchor of the radius tutorial; null without a filter bar.
+    Engine::SceneObject* RadiusFilterButtonObject() const override;
 
     // Empties the list and loads it again from page 1 (after the first position report when
     // the radius filter is on).
