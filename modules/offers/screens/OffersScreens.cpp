@@ -21,7 +21,9 @@
 #include "engine/ui/widgets/Button.hpp"
 #include "engine/ui/widgets/InputField.hpp"
 #include "framework/controls/SearchFilterButton.hpp"
+#include "framework/controls/ButtonControl.hpp"
 #include "framework/controls/TextControl.hpp"
+#include "framework/layout/GridLayoutGroupExtended.hpp"
 #include "framework/misc/LoadingIndicator.hpp"
 #include "framework/screens/ScreenKit.hpp"
 #include "framework/screens/ShapeSprites.hpp"
@@ -35,6 +37,7 @@
 #include "modules/offers/favorites/OffersFavoritesManager.hpp"
 #include "modules/offers/screens/OffersTabsScreens.hpp"
 #include "modules/offers/screens/OffersWindowScreens.hpp"
+#include "modules/offers/views/OffersHomeView.hpp"
 #include "modules/offers/views/OffersHomeView_ListOffers.hpp"
 #include "modules/promotions/controls/PromotionControl.hpp"
 #include "modules/promotions/map/PromotionsMap.hpp"
@@ -61,6 +64,9 @@ constexpr float FILTER_BAR = SEARCH_ROW + BUTTON_ROW;
 // The title, filter and banner bands together end where the list begins (LIST_TOP).
 constexpr float BANNER = 210;
 constexpr float ROW_HEIGHT = 300;
+constexpr float HOME_BANNER = 420;
+constexpr float KIND_WIDTH = 490;
+constexpr float KIND_HEIGHT = 300;
 constexpr float LOGO = 200;
 constexpr Engine::Color TOP_COLOUR{0.98f, 0.55f, 0.0f, 1};
 constexpr Engine::Color SPONSORED_COLOUR{0.37f, 0.21f, 0.69f, 1};
@@ -248,6 +254,52 @@ UI::Controls::OfferListFiltersControl* BuildFilterBar(Engine::SceneObject* view)
     return filters;
 }
 
+// The home view: the banner carousel, then the kind buttons two a row, a short last row
+// centred under the others.
+Nimbrel::UI::Views::View* BuildHomeView(Engine::SceneObject* views) {
+    using UI::Views::Offers::OffersHomeView;
+    auto* view = ApplicationManagement::Modules::AddModuleView<OffersHomeView>(views, "Home");
+    Engine::SceneObject* root = view->Object();
+    Engine::SceneObject* banner =
+        Kit::Panel(root, "TopPromotion", {.place = Placement::Top(HOME_BANNER), .color = S::MENU_BACKGROUND})->Object();
+    view->promotionControl =
+        Promotions::BuildPromotionControl(banner, "PromotionControl", "offers_module", Placement::Fill({24, 16}));
+
+    Placement below = Placement::Fill();
+    below.size = {-48, -(HOME_BANNER + 40)};
+    below.position = {0, -(HOME_BANNER + 40) / 2};
+    Engine::RectTransform* kinds = Kit::Node(root, "Kinds", below);
+    auto* grid = kinds->Object()->AddComponent<Tussock::GridLayoutGroupExtended>();
+    grid->SetCellSize({KIND_WIDTH, KIND_HEIGHT});
+    grid->SetSpacing({S::GAP, S::GAP});
+    grid->SetConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(2);
+    grid->SetChildAlignment(Engine::TextAnchor::UpperCenter);
+
+    auto kind = [&](const std::string& name, const std::string& entry, Engine::Color colour) {
+        ButtonStyle style{.background = colour, .label = S::TITLE.Coloured(S::PANEL).Aligned(Engine::TextAnchor::MiddleCenter),
+                          .applyAppearanceChanges = false};
+        return Kit::Button(kinds->Object(), name, style, Localized(entry));
+    };
+    view->topOffersButton = kind("TopOffersButton", "TopOffersHomeMenu", {0.98f, 0.55f, 0.0f, 1});
+    view->shoppingCentersButton = kind("ShoppingCentersButton", "ShoppingCentersHomeMenu", {0.37f, 0.21f, 0.69f, 1});
+    view->storesButton = kind("StoresButton", "StoresHomeMenu", {0.16f, 0.55f, 0.36f, 1});
+    view->onlineStoresButton = kind("OnlineStoresButton", "OnlineStoresHomeMenu", {0.12f, 0.45f, 0.80f, 1});
+    view->couponsButton = kind("CouponsButton", "CouponsHomeMenu", {0.85f, 0.16f, 0.14f, 1});
+    view->seasonButton = kind("SeasonButton", "Season", {0.10f, 0.60f, 0.65f, 1});
+    // The season's picture fills its button; its name stays readable over it at the bottom.
+    Engine::SceneObject* season = view->seasonButton->Object();
+    view->seasonImage = Kit::Image(season, "SeasonImage", {.place = Placement::Fill(), .preserveAspect = false});
+    view->seasonImage->SetEnabled(false);
+    view->seasonImage->Object()->SetSiblingIndex(0);
+    if (auto* label = view->seasonButton->text.Get()) {
+        auto* rect = Engine::RectTransform::Of(label->Object());
+        Kit::Place(*rect, Placement::Bottom(90));
+    }
+    view->seasonButton->SetText(Localized("Season"));
+    return view;
+}
+
 Nimbrel::UI::Views::View* BuildListView(Engine::SceneObject* views) {
     using UI::Views::Offers::OffersHomeView_ListOffers;
     auto* view = ApplicationManagement::Modules::AddModuleView<OffersHomeView_ListOffers>(views, "OffersList");
@@ -316,9 +368,12 @@ void RegisterOffersScreens() {
         Module* module = BuildModuleRoot(parent, {.name = "OffersModule",
                                                   .tag = "offers_module",
                                                   .appearance = {{0.98f, 0.55f, 0.0f, 1}, {0.80f, 0.33f, 0.0f, 1}},
-                                                  .tabs = {{"HomeButton", BuildListView, Localized("OffersTab")},
+                                                  .tabs = {{"HomeButton", BuildHomeView, Localized("HomeTab")},
+                                                           {"OffersListButton", BuildListView, Localized("OffersTab")},
                                                            {"FavoritesButton", BuildFavoritesView, Localized("FavoritesTab")},
                                                            {"SearchButton", BuildSearchView, Localized("SearchTab")}}});
+        // The list opens from the home view's kind buttons and steps back to it: no tab button.
+        if (auto* listButton = module->tabGroup->Tabs()[1].Button.Get()) listButton->Object()->SetActive(false);
         auto* controller = module->Object()->AddComponent<UI::Views::Offers::OffersController>();
         controller->mapResource = LOCATION_MAP;
         return module->Object();
