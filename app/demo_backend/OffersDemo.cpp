@@ -30,6 +30,8 @@ constexpr Assortment ASSORTMENTS[] = {
     {99, "Poklon bon", "Gift voucher"},
 };
 
+constexpr int IMAGE_POSITIONS[] = {0, 1, 3};
+
 const char* const BRANDS[] = {"Nordik", "Kapljica", "Brzi", "Sunčica", "Orbita", "Kamen"};
 
 std::string Lower(std::string text) {
@@ -137,8 +139,11 @@ OffersDemo::OffersDemo() {
             std::string header = "-" + std::to_string(offer.sale) + "%";
             Json record = {{"Id", id},
                            {"Name", std::string(assortment.hr) + " – " + source.name},
-                           {"Description", std::string("Popust na ponudu \"") + assortment.hr + "\" (" + assortment.en +
-                                               "). Vrijedi uz predočenje aplikacije na blagajni."},
+                           // Sized parts as the backend's editors write them: the rows show the
+                           // app's own sizes, the offer window the text as it comes.
+                           {"Description", std::string("Popust na ponudu <size=120%>\"") + assortment.hr + "\"</size> (" +
+                                               assortment.en +
+                                               "). <size=80%>Vrijedi uz predočenje aplikacije na blagajni.</size>"},
                            {"DescriptionHeader", header},
                            {"SalePercentage", offer.sale},
                            {"IsTopOffer", offer.top},
@@ -153,8 +158,13 @@ OffersDemo::OffersDemo() {
                            {"PromoStartDate", "2026-12-" + std::string(j % 2 ? "01" : "14") + "T00:00:00"},
                            {"PromoEndDate", offer.expiresSoon ? "2026-12-31T00:00:00" : "2027-02-28T00:00:00"},
                            {"RetailerId", source.id},
-                           {"ImagePosition", j % 2},
+                           // Top, Bottom and TopAndBottom in turn.
+                           {"ImagePosition", IMAGE_POSITIONS[j % std::size(IMAGE_POSITIONS)]},
                            {"ImagePath", OffersDemoPicturePath(pictureIndex++)}};
+            if (source.id == OFFERS_DEMO_VIDEO_RETAILER && j == 0) {
+                record["VideoPath"] = BannerDemo::CLIP_PATH;
+                record["ImagePosition"] = 3;
+            }
             if (j % 3 != 2) record["WebPageUrl"] = "https://example.invalid/offers/" + std::to_string(id);
             if (source.mall) {
                 const char* brand = BRANDS[(r + j) % std::size(BRANDS)];

@@ -45,6 +45,8 @@ inline constexpr std::array<OffersDemoRetailer, 25> OFFERS_DEMO_RETAILERS{{
 }};
 
 inline constexpr int OFFERS_DEMO_OFFER_PICTURES = 8;
+// Its first offer plays the demo clip above and below its text.
+inline constexpr int OFFERS_DEMO_VIDEO_RETAILER = 101;
 inline constexpr int OFFERS_DEMO_BANNERS = 2;
 
 inline std::string OffersDemoLogoPath(int retailerId) { return "/media/offers/logos/" + std::to_string(retailerId) + ".png"; }

@@ -184,3 +184,31 @@ TEST_F(OffersDemoRoutesTests, IdsOrSearchWithoutAPageAnswerEveryMatch) {
     EXPECT_GE(Page("?searchText=a").Groups.size(), 1u);
     EXPECT_TRUE(Page("?searchText=zzzzqqq").Groups.empty());
 }
+
+namespace {
+
+TEST_F(OffersDemoRoutesTests, OffersCarrySizedTextsEveryPictureSideAndOneClip) {
+    ASSERT_TRUE(server.Ok());
+    std::set<int> positions;
+    int clips = 0, sized = 0, offers = 0;
+    for (int page = 1; page <= 3; ++page) {
+        ForEachOffer(Page("?pageNumber=" + std::to_string(page)), [&](const auto&, const auto& offer) {
+            ++offers;
+            positions.insert(static_cast<int>(offer.ImagePosition));
+            if (offer.VideoPath && !offer.VideoPath->empty()) {
+                ++clips;
+                EXPECT_EQ(static_cast<int>(offer.ImagePosition), 3) << "the clip shows above and below the text";
+                EXPECT_FALSE(Body(*offer.VideoPath).empty()) << "the clip is served";
+            }
+            if (offer.Description && offer.Description->find("<size=") != std::string::npos &&
+                offer.Description->find("</size>") != std::string::npos)
+                ++sized;
+        });
+    }
+    EXPECT_GT(offers, 0);
+    EXPECT_EQ(sized, offers) << "every description has sized parts";
+    EXPECT_EQ(positions, (std::set<int>{0, 1, 3}));
+    EXPECT_EQ(clips, 1);
+}
+
+}  // namespace
