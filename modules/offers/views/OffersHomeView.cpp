@@ -64,13 +64,36 @@ void OffersHomeView::Awake() {
 
 void OffersHomeView::Start() {
     View::Start();
-    // Without the start-up record (its request failed) the carousel stays empty.
-    if (auto* carousel = promotionControl.Get()) {
-        OffersController* controller = OffersController::Instance.Get();
-        carousel->Initialize(controller && controller->Data ? controller->Data->SpecialPromotions
-                                                            : Controls::PromotionControl::Promotions{},
-                             0);
+    started_ = true;
+    FillCarousel();
+}
+
+// The module's views start while its start-up request may still be on its way: until the
+// record is there the carousel is empty and no kind button shows; then both follow it. A
+// start-up that failed leaves them so.
+void OffersHomeView::FillCarousel() {
+    auto* carousel = promotionControl.Get();
+    OffersController* controller = OffersController::Instance.Get();
+    if (controller && controller->Data) {
+        if (carousel && !carouselFilled_) carousel->Initialize(controller->Data->SpecialPromotions, 0);
+        carouselFilled_ = true;
+        return;
     }
+    if (carousel && !carousel->IsInitialized()) carousel->Initialize({}, 0);
+    if (controller && !recordWait_.IsRunning() && Object()->ActiveInHierarchy())
+        recordWait_ = StartRoutine(WaitForRecord(), "WaitForRecord");
+}
+
+Engine::Routine OffersHomeView::WaitForRecord() {
+    auto arrived = Engine::Until([] {
+        OffersController* controller = OffersController::Instance.Get();
+        return !controller || controller->Data != nullptr || controller->HasError();
+    });
+    co_await arrived;
+    OffersController* controller = OffersController::Instance.Get();
+    if (!controller || !controller->Data) co_return;
+    FillCarousel();
+    if (IsOpen()) ApplyDisplaySettings();
 }
 
 void OffersHomeView::OnDestroy() {
@@ -80,6 +103,7 @@ void OffersHomeView::OnDestroy() {
 
 void OffersHomeView::OnViewOpened() {
     View::OnViewOpened();
+    if (started_) FillCarousel();
     ApplyDisplaySettings();
     PermissionOnboarding::OnboardingManagerSingleton::Request(
         PermissionOnboarding::Enums::SlideGalleryType::ModuleOnboarding,

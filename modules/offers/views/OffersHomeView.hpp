@@ -69,8 +69,13 @@ private:
     void ApplyDisplaySettings();
     void OnSeasonImageReady();
     void StopWaitingForSeasonImage();
+    void FillCarousel();
+    Engine::Routine WaitForRecord();
 
     Engine::Ref<Engine::Lifetime> seasonSettings_;  // whose picture the view waits for
+    bool carouselFilled_ = false;  // the carousel has the record's banners
+    bool started_ = false;
+    Engine::RoutineHandle recordWait_;
 };
 
 }  // namespace Orvalis::UI::Views::Offers
