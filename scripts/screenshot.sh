@@ -38,7 +38,7 @@ ORVALIS_DATA_DIR="$work/data" "$BUILD_DIR/app/orvalis" --headless --size 1080x19
 echo "docs/main-menu.png: $(stat -c %s docs/main-menu.png) bytes"
 ORVALIS_DATA_DIR="$work/offers-data" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
   --script resources/replays/offers.txt --out "$OUT_DIR" --config "$work/backend.json"
-"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/offers-list.png" docs/offers.png 540
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/offers-home.png" docs/offers.png 540
 echo "docs/offers.png: $(stat -c %s docs/offers.png) bytes"
 ORVALIS_DATA_DIR="$work/data-promotions" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
   --script resources/replays/promotions.txt --out "$OUT_DIR" --config "$work/backend.json"

@@ -141,9 +141,9 @@ OffersDemo::OffersDemo() {
                            {"Name", std::string(assortment.hr) + " – " + source.name},
                            // Sized parts as the backend's editors write them: the rows show the
                            // app's own sizes, the offer window the text as it comes.
-                           {"Description", std::string("Popust na ponudu <size=120%>\"") + assortment.hr + "\"</size> (" +
+                           {"Description", std::string("Popust na ponudu <size=52>\"") + assortment.hr + "\"</size> (" +
                                                assortment.en +
-                                               "). <size=80%>Vrijedi uz predočenje aplikacije na blagajni.</size>"},
+                                               "). <size=34>Vrijedi uz predočenje aplikacije na blagajni.</size>"},
                            {"DescriptionHeader", header},
                            {"SalePercentage", offer.sale},
                            {"IsTopOffer", offer.top},

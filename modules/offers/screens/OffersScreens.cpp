@@ -125,7 +125,9 @@ ButtonStyle FlatButton(Cell cell, TextStyle label = S::BUTTON) {
 // The group tile of one row of the offer list.
 Engine::SceneObject* BuildOfferGroupRow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
-    Engine::RectTransform* root = Kit::Node(parent, "OfferGroupRow", Placement::Sized({1080, ROW_HEIGHT}));
+    // Its height also holds in the plain column of the favourites and search views.
+    Engine::RectTransform* root =
+        Kit::Node(parent, "OfferGroupRow", Placement::Sized({1080, ROW_HEIGHT}), Cell::Size(-1, ROW_HEIGHT));
     auto* item = root->Object()->AddComponent<Nimbrel::UI::Lists::ListItem>();
 
     Engine::SceneObject* tileObject =
@@ -287,9 +289,10 @@ Nimbrel::UI::Views::View* BuildHomeView(Engine::SceneObject* views) {
     view->onlineStoresButton = kind("OnlineStoresButton", "OnlineStoresHomeMenu", {0.12f, 0.45f, 0.80f, 1});
     view->couponsButton = kind("CouponsButton", "CouponsHomeMenu", {0.85f, 0.16f, 0.14f, 1});
     view->seasonButton = kind("SeasonButton", "Season", {0.10f, 0.60f, 0.65f, 1});
-    // The season's picture fills its button; its name stays readable over it at the bottom.
+    // The season's picture above its name.
     Engine::SceneObject* season = view->seasonButton->Object();
-    view->seasonImage = Kit::Image(season, "SeasonImage", {.place = Placement::Fill(), .preserveAspect = false});
+    view->seasonImage = Kit::Image(season, "SeasonImage",
+                                   {.place = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -100}, {0, 40}}, .preserveAspect = true});
     view->seasonImage->SetEnabled(false);
     view->seasonImage->Object()->SetSiblingIndex(0);
     if (auto* label = view->seasonButton->text.Get()) {

@@ -77,6 +77,7 @@ void AssortmentFilterWindow::Build() {
             rect->SetLocalScale({0, 0, 0});
             rows.push_back(rect);
         }
+        object->SetName("Assortment" + std::to_string(assortment->Id));
         toggle->SetText(english ? assortment->NameEn : assortment->NameHr);
         object->SetActive(true);
         const std::string value = std::to_string(assortment->Id);

@@ -1,5 +1,7 @@
 #include "modules/offers/windows/ListOffersWindow.hpp"
 
+#include <string>
+
 #include "data/models/Offer.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "framework/controls/ScrollViewControl.hpp"
@@ -25,6 +27,8 @@ void ListOffersWindow::Open(std::shared_ptr<Database::Models::Retailer> retailer
         OfferControl* row = controlBuilder(content->Object());
         if (!row) continue;
         controls.emplace_back(row);
+        // Numbered, so that each row can be told apart by its path.
+        row->Object()->SetName("OfferRow" + std::to_string(controls.size()));
         row->Initialize(retailer, offer);
         row->Object()->SetActive(true);
     }

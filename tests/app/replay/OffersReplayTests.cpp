@@ -1,6 +1,8 @@
 // The offers module replayed headless against the demo backend from resources/replays/offers.txt:
-// the top offers near the demo's position, page 2, a favourite, a retailer's offers, a single
-// offer, a search and the way back to the menu, each step judged by what the screen shows.
+// the home view, the stores near the demo's position, the assortment and retailer filters,
+// sorting and a reset, a retailer's offers and its offer with the demo clip, the season, the
+// favourites and search tabs and the way back to the menu, each step judged by what the screen
+// shows and by what the backend was asked.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,13 +12,16 @@
 #include <vector>
 
 #include "AppReplay.hpp"
+#include "data/media/VideoPlayerControl.hpp"
+#include "engine/net/WebRequest.hpp"
 #include "engine/ui/UITreeDump.hpp"
 #include "modules/offers/favorites/OffersFavoritesManager.hpp"
+#include "modules/offers/windows/OfferWindow.hpp"
 #include "shell/app/ApplicationController.hpp"
 
 namespace {
 
-constexpr int SEVERAL_OFFERS_RETAILER = 121;  // the last top-offer retailer near the demo position
+constexpr int FIRST_STORE = 101;  // the first store retailer: a favourite, its offer plays the clip
 
 std::string ReadScript() {
     std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/offers.txt");
@@ -27,23 +32,42 @@ std::string ReadScript() {
 
 class OffersReplayTests : public Testing::AppReplay {
 protected:
-    int Requests(const std::string& piece) {
+    // The offer-group requests whose query holds every one of `pieces`.
+    int Requests(std::vector<std::string> pieces, const std::string& route = "/api/offers/get?") {
         int count = 0;
-        for (const std::string& line : server.LogLines())
-            if (line.find("/api/offers/get?") != std::string::npos && line.find(piece) != std::string::npos) ++count;
+        for (const std::string& line : server.LogLines()) {
+            if (line.find(route) == std::string::npos) continue;
+            bool all = true;
+            for (const std::string& piece : pieces) all = all && line.find(piece) != std::string::npos;
+            count += all;
+        }
         return count;
+    }
+    std::vector<std::string> Received(const std::string& event) {
+        std::vector<std::string> values;
+        const std::string prefix = "analytics event: " + event + " (offers_module) = ";
+        for (const std::string& line : server.LogLines())
+            if (line.rfind(prefix, 0) == 0) values.push_back(line.substr(prefix.size()));
+        return values;
     }
 };
 
-TEST_F(OffersReplayTests, TopOffersPagesFavouriteRetailerOfferSearchAndBack) {
+TEST_F(OffersReplayTests, HomeStoresFiltersRetailerVideoSeasonFavouritesSearchAndBack) {
     // What each screenshot of the script must show.
     const std::map<std::string, std::vector<std::string>> expected = {
-        {"offers-list", {"Top ponude", "Broj ponuda: 3", "Popust:", "TOP", "U blizini"}},
-        {"offers-page-2", {"Broj ponuda: 2", "Trgovina, Web trgovina"}},
-        {"offers-favourite", {"Broj ponuda: 2"}},
-        {"offers-retailer", {"Ponude trgovca", "Sokol Bicikli", "Web stranica", "Otvori"}},
-        {"offers-single", {"Ponuda", "Oaza Wellness", "-40%", "14.12.2026. - 28.2.2027."}},
-        {"offers-search", {"sport", "Broj ponuda: 1"}},
+        {"offers-home", {"Top ponude", "Trgovački centri", "Trgovine", "Web trgovine", "Kuponi", "Sezona"}},
+        {"offers-stores", {"Trgovine", "Asortiman", "U blizini", "Po popustu", "Broj ponuda: 2"}},
+        {"offers-assortments", {"Asortiman", "Označi sve", "Moda", "Široka potrošnja", "Prikaži ponude"}},
+        {"offers-moda", {"Trgovine", "Broj ponuda: 1"}},
+        {"offers-retailers", {"Trgovci", "Zvonko Sport", "Kutak Drogerija"}},
+        {"offers-two-retailers", {"Trgovine", "Broj ponuda: 1"}},
+        {"offers-sorted", {"Trgovine", "Broj ponuda: 1"}},
+        {"offers-reset", {"Trgovine", "Broj ponuda: 2"}},
+        {"offers-retailer", {"Ponude trgovca", "Tjedna košarica – Kvart Market", "Otvori", "Web stranica"}},
+        {"offers-video", {"Ponuda", "Tjedna košarica – Kvart Market", "-10%", "14.12.2026. - 28.2.2027."}},
+        {"offers-season", {"Zimska sezona", "Broj ponuda: 1"}},
+        {"offers-favourites", {"Favoriti", "Broj ponuda: 4"}},
+        {"offers-search", {"sport", "Broj ponuda: 6"}},
         {"offers-left", {"Orvalis"}},
     };
     Launch();
@@ -65,25 +89,43 @@ TEST_F(OffersReplayTests, TopOffersPagesFavouriteRetailerOfferSearchAndBack) {
         auto it = expected.find(name);
         ASSERT_NE(it, expected.end()) << "unexpected screenshot " << name;
         for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
-        if (name == "offers-favourite") {
+        if (name == "offers-retailer") {
+            EXPECT_FALSE(ShowsText("<size=")) << "the rows show the texts without their size tags";
+        } else if (name == "offers-video") {
+            auto* window = player->FindObjectOfType<Orvalis::UI::Windows::OfferWindow>();
+            ASSERT_NE(window, nullptr);
+            for (VideoPlayerControl* media : {window->_aboveTextVideoPlayerControl.Get(),
+                                              window->_belowTextVideoPlayerControl.Get()}) {
+                ASSERT_NE(media, nullptr);
+                EXPECT_TRUE(media->Object()->ActiveInHierarchy()) << "the clip above and below the text";
+                EXPECT_NE(media->RenderTexture(), nullptr);
+            }
+        } else if (name == "offers-favourites") {
             auto* favorites = Orvalis::User::OffersFavoritesManager::Instance.Get();
             ASSERT_NE(favorites, nullptr);
-            EXPECT_TRUE(favorites->Contains(SEVERAL_OFFERS_RETAILER));
-        }
-        if (name == "offers-single") {
-            EXPECT_FALSE(ShowsText("Ponude trgovca")) << "the list window has closed";
-        }
-        if (name == "offers-left") {
+            EXPECT_TRUE(favorites->Contains(FIRST_STORE));
+        } else if (name == "offers-left") {
             EXPECT_FALSE(ShowsText("Top ponude")) << shot.tree;
         }
     }
     Replay(chunk);
     EXPECT_EQ(shotsTaken, static_cast<int>(expected.size()));
 
-    EXPECT_EQ(Requests("pageNumber=1&userRadiusFilter=True&userGeolocation=45.8131,15.9775"), 2)
-        << "the list and the search, both near the demo position";
-    EXPECT_EQ(Requests("pageNumber=2"), 1);
-    EXPECT_EQ(Requests("searchText=sport"), 1);
+    // Let the last requests arrive before reading what the backend was asked.
+    WaitFor([] { return Engine::WebRequest::ActiveTransfers() == 0; }, 60);
+    const std::string near = "userRadiusFilter=True&userGeolocation=45.8131,15.9775";
+    EXPECT_EQ(Requests({"isStore=True&searchText=&pageNumber=1&" + near}), 1) << "the stores near the demo position";
+    EXPECT_EQ(Requests({"get?isStore=True&categories=20&", near}), 1) << "the fashion stores";
+    EXPECT_EQ(Requests({"assortmentIds=20&isStore=True"}, "/api/offers/get-retailers?"), 1);
+    EXPECT_EQ(Requests({"ids=103,114&isStore=True&categories=20&", near}), 2) << "two retailers, then sorted";
+    EXPECT_EQ(Requests({"ids=103,114", "sortBySalePercentage=True"}), 1);
+    EXPECT_EQ(Requests({"isStore=True&searchText=&pageNumber=1 "}), 1) << "the reset list: nothing but the kind";
+    EXPECT_EQ(Requests({"isSeason=True&searchText=&pageNumber=1 "}), 1) << "the season list after the reset";
+    EXPECT_EQ(Requests({"searchText=sport"}), 1);
+    EXPECT_EQ(Received("search_filter_categories"), (std::vector<std::string>{"open", "fashion"}));
+    EXPECT_EQ(Received("search_filter_retailers"), (std::vector<std::string>{"open", "Zvonko Sport, Kutak Drogerija"}));
+    EXPECT_EQ(Received("search_filter_sort"), std::vector<std::string>{"enable"});
+    EXPECT_EQ(Received("search_filter_reset"), std::vector<std::string>{"click"});
     auto* app = Orvalis::ApplicationManagement::ApplicationController::Instance.Get();
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->CurrentModule(), nullptr) << "back on the menu";
