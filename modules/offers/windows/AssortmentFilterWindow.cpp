@@ -44,6 +44,12 @@ void AssortmentFilterWindow::OnEnable() {
     Build();
 }
 
+void AssortmentFilterWindow::OnViewOpened() {
+    Window::OnViewOpened();
+    // Opened again while its closing fade still ran: it was never disabled, so it builds here.
+    if (!builtForOpening_) Build();
+}
+
 std::vector<ToggleControl*> AssortmentFilterWindow::Toggles() const {
     std::vector<ToggleControl*> live;
     for (const auto& toggle : toggles)
@@ -52,6 +58,7 @@ std::vector<ToggleControl*> AssortmentFilterWindow::Toggles() const {
 }
 
 void AssortmentFilterWindow::Build() {
+    builtForOpening_ = true;
     for (const auto& toggle : toggles)
         if (ToggleControl* old = toggle.Get()) Engine::DestroyImmediate(old->Object());
     toggles.clear();
@@ -125,6 +132,7 @@ void AssortmentFilterWindow::SelectOnly(const std::string& value) {
 
 void AssortmentFilterWindow::Close(bool fade) {
     if (IsOpen() && !IsDestroyPending()) StoreApplyAndLog();
+    builtForOpening_ = false;
     Window::Close(fade);
 }
 
@@ -144,8 +152,9 @@ void AssortmentFilterWindow::StoreApplyAndLog() {
         else every = false;
     }
     if (favorites) favorites->ApplySearchFilters();
+    // No assortment chosen filters nothing, as every one chosen does.
     std::string value = "all";
-    if (!every) {
+    if (!every && !names.empty()) {
         std::string joined;
         for (std::size_t i = 0; i < names.size(); ++i) joined += (i ? ";" : "") + names[i];
         joined = EventLogging::AnalyticsEvent::ToFormat(joined);

@@ -40,6 +40,9 @@ public:
     void Awake() override;
     void OnEnable() override;
 
+protected:
+    void OnViewOpened() override;
+
 private:
     void Build();
     void RefreshSelectAll();
@@ -48,6 +51,7 @@ private:
     void StoreApplyAndLog();
 
     std::vector<Engine::Ref<Nimbrel::UI::Controls::ToggleControl>> toggles;
+    bool builtForOpening_ = false;
 };
 
 }  // namespace Orvalis::UI::Windows

@@ -181,7 +181,9 @@ void OffersRetailersFilterWindow::StoreApplyAndLog() {
         }
     }
     if (favorites) favorites->ApplySearchFilters();
-    EventLogging::AnalyticsEvent::Log(OffersController::MODULE_NAME, "search_filter_retailers", all ? "all" : names);
+    // No retailer chosen filters nothing, as every one chosen does.
+    EventLogging::AnalyticsEvent::Log(OffersController::MODULE_NAME, "search_filter_retailers",
+                                      all || names.empty() ? "all" : names);
 }
 
 void OffersRetailersFilterWindow::ShowLoading(bool shown) {

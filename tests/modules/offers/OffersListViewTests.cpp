@@ -5,8 +5,10 @@
 
 #include "data/models/NoImage.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/location/LocationSources.hpp"
+#include "framework/controls/ButtonControl.hpp"
+#include "framework/controls/ScrollViewControl.hpp"
 #include "framework/controls/SearchFilterButton.hpp"
 #include "framework/controls/TextControl.hpp"
 #include "framework/misc/LoadingIndicator.hpp"
@@ -27,7 +31,9 @@
 #include "modules/offers/favorites/OffersFavoritesManager.hpp"
 #include "modules/offers/screens/OffersScreens.hpp"
 #include "modules/offers/views/OffersHomeView_ListOffers.hpp"
+#include "modules/offers/windows/AssortmentFilterWindow.hpp"
 #include "modules/offers/windows/ListOffersWindow.hpp"
+#include "modules/offers/windows/OffersRetailersFilterWindow.hpp"
 #include "modules/promotions/controls/PromotionControl.hpp"
 #include "shell/controls/SearchBarControl.hpp"
 #include "shell/localization/LocalizationController.hpp"
@@ -371,6 +377,121 @@ TEST_F(OfferListFiltersTests, OverrideDisableTurnsOnlyAnActiveRadiusOff) {
     driver->Step(5);
     EXPECT_FALSE(favorites->Offers_RadiusFilter) << "not turned back on";
     EXPECT_EQ(Gets().size(), 2u);
+}
+
+TEST_F(OfferListFiltersTests, AnApplyBeforeTheNewMapReportsLoadsNothingWithTheRadius) {
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    auto* bar = list->SearchFilters();
+    bar->OnRadiusButtonClicked();  // off: the zero point, a reload without the radius
+    ASSERT_TRUE(WaitForGets(2));
+    *position = std::nullopt;
+    bar->OnRadiusButtonClicked();  // on: a new map that does not know the position yet
+    EXPECT_FALSE(bar->IsRangeFilterReady());
+    bar->OnSortBySalePercentageButtonClicked();
+    driver->Step(10);
+    EXPECT_EQ(Gets().size(), 2u) << "no list with the radius around the zero point";
+    *position = GeoCoordinate{45.81, 15.98};
+    ASSERT_TRUE(WaitForGets(3));
+    driver->Step(5);
+    ASSERT_EQ(Gets().size(), 3u) << "one load when the map reports";
+    EXPECT_NE(Gets()[2].query.find("sortBySalePercentage=True&userRadiusFilter=True&userGeolocation=45.81,15.98"),
+              std::string::npos)
+        << Gets()[2].query;
+}
+
+TEST_F(OfferListFiltersTests, ButtonPressesLogToggleApplyAndOfferTheirTutorials) {
+    favorites->Offers_RadiusFilter = false;
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    auto* bar = list->SearchFilters();
+    loggedEvents.clear();
+    // The tutorial each press asks for: shown now, or waiting its turn.
+    std::vector<std::string> offered;
+    auto noteTutorial = [&] {
+        std::vector<std::string> waiting = windows->WaitingOnboardingIds();
+        offered.push_back(waiting.empty() ? windows->ShowingOnboardingId() : waiting.back());
+    };
+    bar->OnSortBySalePercentageButtonClicked();
+    noteTutorial();
+    EXPECT_TRUE(bar->sortBySalePercentageFilterButton->IsActive());
+    ASSERT_TRUE(WaitForGets(2));
+    bar->OnSortBySalePercentageButtonClicked();
+    noteTutorial();
+    EXPECT_FALSE(bar->sortBySalePercentageFilterButton->IsActive());
+    ASSERT_TRUE(WaitForGets(3));
+    bar->OnExpiresSoonButtonClicked();
+    noteTutorial();
+    EXPECT_TRUE(bar->expiresSoonFilterButton->IsActive());
+    ASSERT_TRUE(WaitForGets(4));
+    EXPECT_EQ(Gets()[3].Param("showOnlyExpiresSoon"), "True");
+    bar->OnAssortmentButtonClicked();
+    noteTutorial();
+    EXPECT_TRUE(windows->GetWindow<Orvalis::UI::Windows::AssortmentFilterWindow>()->IsOpen());
+    windows->GetWindow<Orvalis::UI::Windows::AssortmentFilterWindow>()->Close(false);
+    bar->OnRetailerButtonClicked();
+    noteTutorial();
+    auto* retailers = windows->GetWindow<Orvalis::UI::Windows::OffersRetailersFilterWindow>();
+    EXPECT_TRUE(retailers->IsOpen());
+    EXPECT_EQ(retailers->IsTopOffer, std::optional<bool>(true)) << "the list's kinds";
+    EXPECT_FALSE(retailers->IsStore.has_value());
+    retailers->Close(false);
+
+    std::vector<std::string> events;
+    for (const auto& e : loggedEvents)
+        if (e.eventName.rfind("search_filter_", 0) == 0) events.push_back(e.moduleName + " " + e.eventName + " " + e.value);
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "offers_module search_filter_sort enable", "offers_module search_filter_sort disable",
+                          "offers_module search_filter_expires_soon enable", "offers_module search_filter_categories open",
+                          "offers_module search_filter_categories all", "offers_module search_filter_retailers open",
+                          "offers_module search_filter_retailers all"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"OffersSortBySalePercentage", "OffersSortBySalePercentage",
+                                                 "OffersExpiresSoon", "OffersAssortmentFilter", "OffersRetailers"}));
+}
+
+TEST_F(OfferListFiltersTests, ResetRestsTwoSecondsClearsTheTextAndKeepsTheMap) {
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    auto* bar = list->SearchFilters();
+    auto* map = controller->Map();
+    bar->SearchBar()->SetTextWithoutNotify("kruh");
+    favorites->Offers_ExpiresSoonFilter = true;
+    bar->OnResetButtonClicked();
+    EXPECT_FALSE(bar->resetFiltersButton->Interactable());
+    EXPECT_EQ(bar->SearchText(), "");
+    EXPECT_FALSE(favorites->Offers_RadiusFilter);
+    EXPECT_FALSE(bar->radiusFilterButton->IsActive());
+    EXPECT_FALSE(bar->expiresSoonFilterButton->IsActive());
+    EXPECT_EQ(controller->Map(), map) << "the located map stays";
+    ASSERT_TRUE(WaitForGets(2));
+    EXPECT_EQ(Gets()[1].query, "isTopOffer=True&searchText=&pageNumber=1");
+
+    bar->OnResetButtonClicked();  // within the two seconds: nothing
+    driver->Step(5);
+    EXPECT_EQ(Gets().size(), 2u);
+    driver->RunFor(2.0);
+    EXPECT_TRUE(bar->resetFiltersButton->Interactable());
+
+    // The kept map knows the position: turning the radius on reports at once.
+    bar->OnRadiusButtonClicked();
+    EXPECT_TRUE(bar->IsRangeFilterReady());
+    ASSERT_TRUE(WaitForGets(3));
+    int resets = 0;
+    for (const auto& e : loggedEvents) resets += e.eventName == "search_filter_reset";
+    EXPECT_EQ(resets, 1);
+}
+
+TEST_F(OfferListFiltersTests, TheArrowsShowWhereTheButtonRowCanScroll) {
+    Open();
+    auto* bar = list->SearchFilters();
+    driver->Step(2);
+    EXPECT_FALSE(bar->filtersScrollLeftArrowButton->Object()->ActiveSelf()) << "the row starts at the left";
+    EXPECT_TRUE(bar->filtersScrollRightArrowButton->Object()->ActiveSelf());
+    for (auto [position, left, right] : {std::tuple{0.05f, false, true}, {0.5f, true, true}, {0.95f, true, false}}) {
+        bar->filtersScroll->OnValueChanged().Invoke({position, 0});
+        EXPECT_EQ(bar->filtersScrollLeftArrowButton->Object()->ActiveSelf(), left) << position;
+        EXPECT_EQ(bar->filtersScrollRightArrowButton->Object()->ActiveSelf(), right) << position;
+    }
 }
 
 TEST_F(OfferListFiltersTests, ASearchSubmitReloadsWithTheTypedText) {
