@@ -7,6 +7,7 @@
 #include "engine/core/Task.hpp"
 #include "engine/device/Permissions.hpp"
 #include "engine/device/gallery/GalleryPicker.hpp"
+#include "engine/device/gallery/InAppPicturePicker.hpp"
 #include "engine/device/codes/CodeDecodeController.hpp"
 #include "engine/device/codes/CodeEncodeController.hpp"
 #include "engine/image/Sprite.hpp"
@@ -113,9 +114,12 @@ void CodeScan::Awake() {
 void CodeScan::OnDestroy() {
     Engine::Service<Orvalis::ApplicationManagement::ICodeScanScreen>::Withdraw(this);
     if (Instance.Get() == this) Instance = nullptr;
-    // A gallery read cut short by the screen's end leaves no loading message behind.
-    if (galleryBusy_)
+    // A gallery read cut short by the screen's end leaves neither its picker nor its loading
+    // message behind.
+    if (galleryBusy_) {
+        if (Engine::InAppPicturePicker* picker = Engine::InAppPicturePicker::Current.Get()) picker->Cancel();
         if (MessageWindow* message = Messages(); message && message->IsOpen()) message->Close(false);
+    }
 }
 
 void CodeScan::Init(std::shared_ptr<LoyaltyProvider> provider_, LoyaltyGeneralType loyaltyType_, bool isNew_,

@@ -439,6 +439,15 @@ TEST_F(CodeScanTests, GalleryOutcomes) {
     EXPECT_EQ(message(), "") << "no loading message outlives its screen";
     driver->RunFor(2);
     EXPECT_EQ(message(), "");
+    // And the back key while the picker is open: the scanner goes, and its picker with it.
+    scan = Start(Shop(), Digital, true);
+    scan->fromGalleryInputButton->OnClick().Invoke();
+    ASSERT_TRUE(driver->RunUntil([] { return Engine::InAppPicturePicker::Current.Get() != nullptr; }, 600));
+    input.PressKey(Engine::Key::Escape);
+    driver->Step(2);
+    EXPECT_EQ(controller->ScanScreen(), nullptr);
+    EXPECT_EQ(Engine::InAppPicturePicker::Current.Get(), nullptr);
+    EXPECT_FALSE(Engine::GalleryPicker::IsPickOpen()) << "the next scan can pick again";
 }
 
 class CodeViewTests : public CodeScanTests {
