@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/location/LocationSources.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/widgets/Button.hpp"
+#include "framework/controls/ScrollViewControl.hpp"
 #include "framework/controls/SearchFilterButton.hpp"
 #include "framework/controls/ToggleControl.hpp"
 #include "modules/promotions/controls/HomeViewSearchFiltersControl.hpp"
@@ -249,6 +251,7 @@ TEST_F(HomeFilterBarTest, TheDayPanelUnfoldsAlongTheCurveAndADisableFoldsItAtOnc
 TEST_F(HomeFilterBarTest, ButtonsLogFoldAndShowTheFiltersInForce) {
     Open();
     bar->OnDayButtonClicked();
+
     driver->Step(12);
     bar->OnSortButtonClicked();
     EXPECT_FALSE(bar->IsExpanded()) << "sorting folds the panel";
@@ -266,6 +269,57 @@ TEST_F(HomeFilterBarTest, ButtonsLogFoldAndShowTheFiltersInForce) {
     EXPECT_TRUE(bar->retailerSearchFilterButton->IsActive()) << "a hidden retailer";
     EXPECT_FALSE(bar->productCategorySearchFilterButton->IsActive()) << "no category hidden";
     EXPECT_FALSE(bar->daySearchFilterButton->IsActive());
+
+    // The arrows follow the row's position and jump to its ends.
+    auto* row = bar->filtersScroll.Get();
+    auto* left = bar->filtersScrollLeftArrowButton->Object();
+    auto* right = bar->filtersScrollRightArrowButton->Object();
+    EXPECT_FALSE(left->ActiveSelf());
+    EXPECT_TRUE(right->ActiveSelf());
+    bar->filtersScrollRightArrowButton->button->Press();
+    driver->Step(2);
+    EXPECT_FLOAT_EQ(row->HorizontalNormalizedPosition(), 1);
+    EXPECT_TRUE(left->ActiveSelf());
+    EXPECT_FALSE(right->ActiveSelf());
+    row->SetHorizontalNormalizedPosition(0.5f);
+    driver->Step(2);
+    EXPECT_TRUE(left->ActiveSelf());
+    EXPECT_TRUE(right->ActiveSelf());
+    bar->filtersScrollLeftArrowButton->button->Press();
+    driver->Step(2);
+    EXPECT_FLOAT_EQ(row->HorizontalNormalizedPosition(), 0);
+    EXPECT_FALSE(left->ActiveSelf());
+}
+
+TEST_F(HomeFilterBarTest, EachControlShowsItsHintPointingAtIt) {
+    Open();
+    windows->CloseAllOpenWindows();
+    struct Case {
+        const char* id;
+        const char* message;
+        std::function<void()> use;
+        Engine::SceneObject* context;
+    };
+    const std::vector<Case> cases = {
+        {"PromotionsDaysFilter", "Promotions.DaysFilter", [&] { bar->OnDayButtonClicked(); }, bar->daySearchFilterButton->Object()},
+        {"PromotionsSortBySaleFilter", "Promotions.SortBySaleFilter", [&] { bar->OnSortButtonClicked(); },
+         bar->sortButton->Object()},
+        {"PromotionsResetFilters", "Promotions.ResetFilters", [&] { bar->OnResetButtonClicked(); },
+         bar->clearAllFiltersButton->Object()},
+        {"PromotionsRetailersFilter", "Promotions.RetailersFilter", [&] { bar->OnRetailerButtonClicked(); },
+         bar->retailerSearchFilterButton->Object()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        c.use();
+        EXPECT_EQ(windows->ShowingOnboardingId(), c.id);
+        const auto& steps = windows->ShowingTutorials();
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps[0].MessageText, c.message);
+        EXPECT_EQ(steps[0].ContextObject.Get(), c.context);
+        EXPECT_EQ(steps[0].ContextHeightAdjust, 0);
+        driver->Step(30);
+    }
 }
 
 TEST_F(HomeFilterBarTest, ASecondResetWithinTwoSecondsDoesNothing) {
