@@ -214,7 +214,8 @@ Engine::Task<AuthorisedReply> AccountManager::Authorised(Engine::Ref<AccountMana
     if (!manager || !make) co_return NoAccount();
     const Engine::TransferLimits limits = manager->requestLimits;
     const std::string sent = TokenStore::Load().AccessToken;
-    AuthorisedReply reply = co_await SendWithToken(make, sent, limits);
+    Engine::Task<AuthorisedReply> first = SendWithToken(make, sent, limits);
+    AuthorisedReply reply = co_await first;
     if (reply.ResponseCode != 401) co_return reply;
 
     manager = self.Get();
@@ -228,7 +229,9 @@ Engine::Task<AuthorisedReply> AccountManager::Authorised(Engine::Ref<AccountMana
     }
     // The session ended (the refresh was refused): there is nothing to repeat with.
     if (current.empty()) co_return reply;
-    co_return co_await SendWithToken(make, current, limits);
+    Engine::Task<AuthorisedReply> repeat = SendWithToken(make, current, limits);
+    AuthorisedReply repeated = co_await repeat;
+    co_return repeated;
 }
 
 Engine::Task<AccountManager::RefreshOutcome> AccountManager::RefreshTokens(bool initialLogin) {
@@ -370,13 +373,22 @@ void AccountManager::ForgotPassword(const std::string& email) {
 Engine::Routine AccountManager::ResendConfirmationMailCoroutine(std::string email) {
     std::optional<std::string> address = CheckedEmail(email);
     if (!address) co_return;
-    co_await MailRequestCoroutine("/auth/resend-confirmation-email", Body(ResendConfirmationMailRequestData{*address}));
+    // g++ 12 destroys temporaries inside a co_await expression twice: each part is a statement.
+    ResendConfirmationMailRequestData record;
+    record.Email = *address;
+    std::string body = Body(record);
+    Engine::Routine request = MailRequestCoroutine("/auth/resend-confirmation-email", std::move(body));
+    co_await request;
 }
 
 Engine::Routine AccountManager::ForgotPasswordCoroutine(std::string email) {
     std::optional<std::string> address = CheckedEmail(email);
     if (!address) co_return;
-    co_await MailRequestCoroutine("/auth/forgot-password", Body(ForgotPasswordRequestData{*address}));
+    ForgotPasswordRequestData record;
+    record.Email = *address;
+    std::string body = Body(record);
+    Engine::Routine request = MailRequestCoroutine("/auth/forgot-password", std::move(body));
+    co_await request;
 }
 
 Engine::Routine AccountManager::MailRequestCoroutine(std::string route, std::string body) {

@@ -2,6 +2,8 @@
 // The account manager on a headless player, with the backend client pointed at a loopback
 // server that stands in for the account API.
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ using Orvalis::Database::Models::ApplicationUser;
 
 inline constexpr const char* SAVE_APP_DATA = "/api/user/save-app-data";
 inline constexpr const char* REFRESH = "/api/auth/refresh";
+inline constexpr const char* LOGIN = "/api/auth/login";
+inline constexpr const char* LOGOUT = "/api/auth/logout";
 inline constexpr const char* USER_ID = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
 class AccountFixture : public Testing::BackendFixture {
@@ -46,6 +50,35 @@ protected:
             {"JwtToken", {{"AccessToken", accessToken}, {"RefreshToken", "r-" + accessToken}, {"UserId", USER_ID}}},
             {"User", {{"Id", USER_ID}, {"Email", email}}}};
         server.SetJson("POST", REFRESH, reply.dump(), status);
+    }
+    // A sign-in answer for `email` with the token pair access/"r-"+access.
+    void ServeLogin(const std::string& accessToken, const std::string& email = "ana@example.invalid") {
+        Engine::JsonValue reply = {
+            {"Status", 0},
+            {"Message", "Welcome"},
+            {"JwtToken", {{"AccessToken", accessToken}, {"RefreshToken", "r-" + accessToken}, {"UserId", USER_ID}}},
+            {"User", {{"Id", USER_ID}, {"Email", email}, {"DisplayName", "Ana"}}}};
+        server.SetJson("POST", LOGIN, reply.dump());
+    }
+    // Signed in with e-mail and password; true once LogIn came.
+    bool SignIn(const std::string& accessToken = "access-1") {
+        ServeLogin(accessToken);
+        std::size_t before = seen.size();
+        account->LogInUsingCredentials("ana@example.invalid", "secret-password");
+        bool done = driver->RunUntil([&] { return seen.size() >= before + 2 && account->ReadyForNewWebRequest(); }, 300);
+        server.ClearRequests();
+        return done && account->User();
+    }
+    // No token, password or settings text went into the log.
+    void ExpectNoSecretsInLog(std::initializer_list<std::string_view> secrets) const {
+        for (const auto& line : log.Lines())
+            for (std::string_view secret : secrets)
+                EXPECT_EQ(line.text.find(secret), std::string::npos) << "\"" << secret << "\" in: " << line.text;
+    }
+    std::vector<ApplicationUserEvent> Kinds() const {
+        std::vector<ApplicationUserEvent> kinds;
+        for (const Seen& s : seen) kinds.push_back(s.kind);
+        return kinds;
     }
     std::vector<Testing::RecordedRequest> Uploads() const { return server.RequestsTo("POST", SAVE_APP_DATA); }
     std::vector<Testing::RecordedRequest> Refreshes() const { return server.RequestsTo("POST", REFRESH); }

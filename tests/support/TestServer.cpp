@@ -130,6 +130,7 @@ struct TestServer::Impl {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::map<std::pair<std::string, std::string>, ServerReply> routes;
+    std::map<std::pair<std::string, std::string>, TestServer::Handler> handlers;
     std::vector<RecordedRequest> requests;
     int dropped = 0;
     bool stopping = false;
@@ -239,6 +240,14 @@ void TestServer::SetFault(const std::string& method, const std::string& path, Se
 void TestServer::Remove(const std::string& method, const std::string& path) {
     std::lock_guard lock(impl_->mutex);
     impl_->routes.erase({Upper(method), path});
+    impl_->handlers.erase({Upper(method), path});
+}
+
+void TestServer::SetHandler(std::string method, std::string path, Handler handler) {
+    std::lock_guard lock(impl_->mutex);
+    std::pair<std::string, std::string> key{Upper(std::move(method)), std::move(path)};
+    impl_->routes.erase(key);
+    impl_->handlers[std::move(key)] = std::move(handler);
 }
 
 std::vector<RecordedRequest> TestServer::Requests() const {
@@ -306,12 +315,16 @@ void TestServer::Impl::Handle(const httplib::Request& req, httplib::Response& re
     record.body = req.body;
 
     std::optional<ServerReply> reply;
+    TestServer::Handler handler;
+    RecordedRequest seen = record;
     {
         std::lock_guard lock(mutex);
         requests.push_back(std::move(record));
         auto it = routes.find({Upper(req.method), req.path});
         if (it != routes.end()) reply = it->second;
+        if (auto h = handlers.find({Upper(req.method), req.path}); h != handlers.end()) handler = h->second;
     }
+    if (handler) reply = handler(seen);
     changed.notify_all();
 
     if (!reply) {

@@ -7,6 +7,7 @@
 //   server.SetJson("GET", "/api/items", R"([{"Id":1}])");
 //   ... WebRequest::Get(server.Url("/api/items")) ...
 //   EXPECT_EQ(server.Requests().at(0).Param("page"), "2");
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,6 +75,11 @@ public:
     void SetDelay(const std::string& method, const std::string& path, double seconds);
     void SetFault(const std::string& method, const std::string& path, ServerFault fault);
     void Remove(const std::string& method, const std::string& path);
+    // An answer made for each request (on the server's thread) instead of a canned one: a
+    // server whose state changes with what it receives (rotating tokens). Replaces a canned
+    // answer of the same method and path; `Remove` drops it.
+    using Handler = std::function<ServerReply(const RecordedRequest& request)>;
+    void SetHandler(std::string method, std::string path, Handler handler);
 
     // Every request received so far, in order of arrival.
     std::vector<RecordedRequest> Requests() const;
