@@ -284,3 +284,77 @@ TEST_F(AccountSyncTests, SignOutRereadsTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace SettingsTesting;
+
+class SignOutSyncTests : public SettingsFixture {
+protected:
+    static constexpr const char* LOGOUT = "/api/auth/logout";
+
+    void SignInWithAChange() {
+        Build();
+        ServeAccount(USER_A, std::nullopt);
+        ASSERT_TRUE(SignIn());
+        Settle();
+        server.ClearRequests();
+        favorites->favorites = {"made-before-sign-out"};
+        events.clear();
+    }
+    std::optional<std::pair<bool, std::string>> SignOut() {
+        std::optional<std::pair<bool, std::string>> outcome;
+        account->LogOutUser([&](bool ok, std::string message) { outcome = std::make_pair(ok, std::move(message)); });
+        driver->RunUntil([&] { return outcome.has_value(); }, 600);
+        Settle();
+        return outcome;
+    }
+};
+
+TEST_F(SignOutSyncTests, TheSavedFileGoesUpOnceBeforeTheSignOut) {
+    SignInWithAChange();
+    server.SetText("POST", LOGOUT, "Bye");
+    auto outcome = SignOut();
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->first);
+
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, SAVE_APP_DATA);
+    EXPECT_EQ(ValueOf(UploadedText(requests[0]), "favorites"), "[\"made-before-sign-out\"]");
+    EXPECT_EQ(requests[1].path, LOGOUT);
+    EXPECT_EQ(events, (std::vector<ApplicationUserEvent>{ApplicationUserEvent::WillLogOut, ApplicationUserEvent::LogOut}));
+    EXPECT_EQ(account->User(), nullptr);
+    // The device keeps its file.
+    EXPECT_EQ(FileValue("favorites"), "[\"made-before-sign-out\"]");
+}
+
+TEST_F(SignOutSyncTests, AFailedUploadKeepsTheUserSignedInWithTheChange) {
+    SignInWithAChange();
+    server.SetText("POST", SAVE_APP_DATA, "Storage full", 507);
+    server.SetText("POST", LOGOUT, "Bye");
+    auto outcome = SignOut();
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->first);
+    EXPECT_EQ(outcome->second, "Storage full");
+    EXPECT_EQ(Uploads().size(), 1u);
+    EXPECT_TRUE(server.RequestsTo("POST", LOGOUT).empty());
+    ASSERT_TRUE(account->User());
+    EXPECT_EQ(favorites->favorites, std::vector<std::string>{"made-before-sign-out"});
+}
+
+TEST_F(SignOutSyncTests, ASessionTheServerEndsKeepsTheChangesOnTheDevice) {
+    SignInWithAChange();
+    server.SetText("POST", SAVE_APP_DATA, "Unauthorized", 401);
+    server.SetText("POST", REFRESH, "revoked", 401);
+    controller->SaveSettings();
+    ASSERT_TRUE(driver->RunUntil([&] { return account->User() == nullptr; }, 600));
+    Settle();
+    EXPECT_EQ(Uploads().size(), 1u);
+    EXPECT_EQ(events, (std::vector<ApplicationUserEvent>{ApplicationUserEvent::WillLogOut, ApplicationUserEvent::LogOut}));
+    EXPECT_EQ(FileValue("favorites"), "[\"made-before-sign-out\"]");
+    EXPECT_EQ(favorites->favorites, std::vector<std::string>{"made-before-sign-out"});
+    EXPECT_FALSE(TokenStore::HasAccessToken());
+}
+
+}  // namespace
