@@ -13,6 +13,7 @@ PACKAGES=(
   libzxing-dev libqrencode-dev
   libicu-dev libutf8proc-dev
   libgeoclue-2-dev libsimdjson-dev
+  libsqlite3-dev
   libv4l-dev libglib2.0-dev dbus-daemon
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   clang-14 libclang-rt-14-dev libfuzzer-14-dev

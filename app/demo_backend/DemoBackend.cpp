@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sys/socket.h>
@@ -59,7 +60,7 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
     server.set_read_timeout(seconds(limits.readTimeout));
     server.set_write_timeout(seconds(limits.writeTimeout));
     server.set_keep_alive_timeout(1);
-    server.set_payload_max_length(limits.maxBodyBytes);
+    server.set_payload_max_length(std::max(limits.maxBodyBytes, limits.maxUploadBytes));
     const std::size_t workers = limits.workers > 0 ? limits.workers : 1;
     server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     // Runs once the headers are in, before any body is read.
@@ -70,8 +71,9 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
         }
         if (req.get_header_value_count("Content-Length") > 0) {
             const std::string length = req.get_header_value("Content-Length");
+            const std::size_t allowed = TakesLargeBodies(req.path) ? limits.maxUploadBytes : limits.maxBodyBytes;
             if (length.size() > 18 || length.find_first_not_of("0123456789") != std::string::npos ||
-                std::stoull(length) > limits.maxBodyBytes) {
+                std::stoull(length) > allowed) {
                 SendError(res, 413, "the request body is too large");
                 return httplib::Server::HandlerResponse::Handled;
             }
@@ -125,6 +127,11 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
     server.Post(PROMOTIONS_LEAFLET_ROUTE, [this](const httplib::Request& req, httplib::Response& res) { PromotionsLists(req, res); });
     server.Get(R"(/leaflets/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Leaflets(req, res); });
     map_.Register(server);
+    server.Post(R"(/api/auth/[a-z-]{1,40})", [this](const httplib::Request& req, httplib::Response& res) { Accounts(req, res); });
+    for (const char* route : {"/api/user/save-personal-details", "/api/user/save-app-data"})
+        server.Post(route, [this](const httplib::Request& req, httplib::Response& res) { Accounts(req, res); });
+    server.Get("/api/user/delete-user-image", [this](const httplib::Request& req, httplib::Response& res) { Accounts(req, res); });
+    server.Get(R"(/account-media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Accounts(req, res); });
     // Every answer from 400 up passes here, including the server's own (no route, bad request).
     server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
                                                                      httplib::Response& res) {
@@ -141,6 +148,24 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
 }
 
 DemoBackend::~DemoBackend() { Stop(); }
+
+void DemoBackend::SetAccounts(std::shared_ptr<AccountDemo> accounts) {
+    accounts_ = std::move(accounts);
+    if (accounts_) accounts_->SetBaseUrl([this] { return std::string("http://") + HOST + ":" + std::to_string(port_); });
+}
+
+bool DemoBackend::TakesLargeBodies(const std::string& path) { return AccountDemo::IsAccountRoute(path); }
+
+void DemoBackend::Accounts(const httplib::Request& request, httplib::Response& response) {
+    if (!accounts_) {
+        SendError(response, 503, "accounts need a data folder (--data DIR)");
+        return;
+    }
+    AccountDemo::Answer answer =
+        accounts_->Handle(request.method, request.path, request.get_header_value("Authorization"), request.body);
+    response.status = answer.status;
+    response.set_content(answer.body, answer.contentType);
+}
 
 bool DemoBackend::Bind(int port) {
     int listening = -1;

@@ -22,6 +22,8 @@
 //   GET /leaflets/...         the leaflets made, with their page pictures
 //   GET /tiles/..., /geocode/json, /ip/..., /ipgeo/..., POST /push/...
 //                             map tiles, geocoding, the IP lookup and the push backend (MapDemo)
+//   /api/auth/..., /api/user/... and GET /account-media/...
+//                             the accounts, kept in the data folder (AccountDemo)
 // Anything else is a 404 with a JSON error body. Each request is logged, one line each.
 // A user runs it on their machine, so it guards itself: request bodies and header counts are
 // capped, and a client that goes quiet while sending is dropped after the read time-out, so
@@ -33,6 +35,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/demo_backend/AccountDemo.hpp"
 #include "app/demo_backend/CatalogsDemo.hpp"
 #include "app/demo_backend/ContentFolder.hpp"
 #include "app/demo_backend/BannerDemo.hpp"
@@ -54,6 +57,8 @@ namespace Orvalis::DemoBackend {
 
 struct DemoBackendLimits {
     std::size_t maxBodyBytes = 64 * 1024;  // the routes take no bodies; a bigger one is a 413
+    // The routes that take the user's data (TakesLargeBodies): app data, pictures.
+    std::size_t maxUploadBytes = 16 * 1024 * 1024;
     std::size_t maxHeaders = 64;           // more is a 431 (each line is capped by the server)
     double readTimeout = 2;                // seconds a client may keep the server waiting for a byte
     double writeTimeout = 5;
@@ -96,6 +101,12 @@ public:
     DemoBackend(const DemoBackend&) = delete;
     DemoBackend& operator=(const DemoBackend&) = delete;
 
+    // The accounts behind the account routes; without them those routes answer 503. Set
+    // before Listen.
+    void SetAccounts(std::shared_ptr<AccountDemo> accounts);
+    // Whether a route takes bodies up to the upload limit rather than the small one.
+    static bool TakesLargeBodies(const std::string& path);
+
     // Binds 127.0.0.1:port (0 picks a free port); false when the port is taken.
     bool Bind(int port);
     int Port() const { return port_; }
@@ -124,6 +135,7 @@ private:
     void WorkingHours(const httplib::Request& request, httplib::Response& response);
     void CatalogPage(const httplib::Request& request, httplib::Response& response);
     void Log(const std::string& line);
+    void Accounts(const httplib::Request& request, httplib::Response& response);
 
     ContentFolder folder_;
     DemoContent content_;
@@ -136,6 +148,7 @@ private:
     WorkingHoursDemo workingHours_;
     LogSink log_;
     MapDemo map_{[this](const std::string& line) { Log(line); }};
+    std::shared_ptr<AccountDemo> accounts_;
     std::mutex logMutex_;
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;

@@ -1,6 +1,7 @@
 #include "app/demo_backend/DemoOptions.hpp"
 
 #include <charconv>
+#include <cstdlib>
 
 #ifndef ORVALIS_DEMO_BACKEND_ROOT
 #define ORVALIS_DEMO_BACKEND_ROOT "resources/demo-backend"
@@ -10,11 +11,23 @@ namespace Orvalis::DemoBackend {
 
 std::filesystem::path DemoOptions::DefaultRoot() { return ORVALIS_DEMO_BACKEND_ROOT; }
 
+std::filesystem::path DemoOptions::DefaultData() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "orvalis-demo-backend";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/orvalis-demo-backend";
+    return {};
+}
+
 std::string DemoOptions::Usage() {
-    return "usage: orvalis-demo-backend [--port N] [--root DIR]\n"
-           "  --port N    port on 127.0.0.1 (default 8080; 0 picks a free one)\n"
-           "  --root DIR  content folder (default " +
-           DefaultRoot().string() + ")\n";
+    return "usage: orvalis-demo-backend [--port N] [--root DIR] [--data DIR] [--token-seconds N]\n"
+           "  --port N             port on 127.0.0.1 (default 8080; 0 picks a free one)\n"
+           "  --root DIR           content folder (default " +
+           DefaultRoot().string() +
+           ")\n"
+           "  --data DIR           where the accounts are kept (default " +
+           (DefaultData().empty() ? std::string("none") : DefaultData().string()) +
+           ")\n"
+           "  --token-seconds N    how long an access token is good for (default 300)\n";
 }
 
 std::optional<DemoOptions> DemoOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -30,7 +43,7 @@ std::optional<DemoOptions> DemoOptions::Parse(const std::vector<std::string>& ar
             options.help = true;
             continue;
         }
-        if (name != "--port" && name != "--root") {
+        if (name != "--port" && name != "--root" && name != "--data" && name != "--token-seconds") {
             error = "unknown option " + args[i];
             return std::nullopt;
         }
@@ -49,12 +62,20 @@ std::optional<DemoOptions> DemoOptions::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.port = port;
-        } else {
-            if (value->empty()) {
-                error = "--root needs a folder";
+        } else if (name == "--token-seconds") {
+            int seconds = 0;
+            auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), seconds);
+            if (ec != std::errc() || end != value->data() + value->size() || seconds < 1 || seconds > 86400) {
+                error = "--token-seconds takes a number from 1 to 86400, not \"" + *value + "\"";
                 return std::nullopt;
             }
-            options.root = *value;
+            options.tokenSeconds = seconds;
+        } else {
+            if (value->empty()) {
+                error = name + " needs a folder";
+                return std::nullopt;
+            }
+            (name == "--root" ? options.root : options.data) = *value;
         }
     }
     return options;

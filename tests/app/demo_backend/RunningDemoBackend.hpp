@@ -17,8 +17,11 @@ namespace Testing {
 
 class RunningDemoBackend {
 public:
+    // With `accountsFolder` the account routes keep their accounts there (`accountOptions`).
     explicit RunningDemoBackend(const std::filesystem::path& root,
-                                Orvalis::DemoBackend::DemoBackend::Limits limits = {})
+                                Orvalis::DemoBackend::DemoBackend::Limits limits = {},
+                                const std::filesystem::path& accountsFolder = {},
+                                Orvalis::DemoBackend::AccountDemoOptions accountOptions = {})
         : folder_(root) {
         std::string error;
         auto content = Orvalis::DemoBackend::DemoContent::Load(folder_, error);
@@ -32,6 +35,11 @@ public:
                 lines_.push_back(line);
             },
             limits);
+        if (!accountsFolder.empty()) {
+            accounts_ = Orvalis::DemoBackend::AccountDemo::Open(accountsFolder, std::move(accountOptions), error);
+            if (!accounts_) ADD_FAILURE() << "the accounts do not open: " << error;
+            backend_->SetAccounts(accounts_);
+        }
         if (!backend_->Bind(0)) {
             ADD_FAILURE() << "the demo backend cannot bind a loopback port";
             return;
@@ -43,6 +51,8 @@ public:
 
     bool Ok() const { return backend_ && backend_->Port() > 0; }
     int Port() const { return backend_ ? backend_->Port() : 0; }
+    std::string BaseUrl() const { return std::string("http://") + Orvalis::DemoBackend::DemoBackend::HOST + ":" + std::to_string(Port()); }
+    Orvalis::DemoBackend::AccountDemo* Accounts() const { return accounts_.get(); }
 
     // A client that sends paths exactly as written, "..", "%2e" and all.
     std::unique_ptr<httplib::Client> Client() const {
@@ -67,6 +77,7 @@ public:
 
 private:
     Orvalis::DemoBackend::ContentFolder folder_;
+    std::shared_ptr<Orvalis::DemoBackend::AccountDemo> accounts_;
     std::unique_ptr<Orvalis::DemoBackend::DemoBackend> backend_;
     std::thread thread_;
     std::mutex mutex_;
