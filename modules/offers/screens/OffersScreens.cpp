@@ -35,6 +35,7 @@
 #include "modules/offers/controls/OfferGroupControl.hpp"
 #include "modules/offers/controls/OfferListFiltersControl.hpp"
 #include "modules/offers/favorites/OffersFavoritesManager.hpp"
+#include "modules/offers/screens/ExpiresSoonFrames.hpp"
 #include "modules/offers/screens/OffersTabsScreens.hpp"
 #include "modules/offers/screens/OffersWindowScreens.hpp"
 #include "modules/offers/views/OffersHomeView.hpp"
@@ -169,8 +170,9 @@ Engine::SceneObject* BuildOfferGroupRow(Engine::SceneObject* parent) {
     auto* icon = iconObject->AddComponent<ExpiresSoonIcon>();
     icon->expiresSoonGO = Badge(iconObject, "Mark", EXPIRES_COLOUR, Localized("ExpiresSoon"), Placement::Fill(), TINY);
     icon->expiresSoonImage = icon->expiresSoonGO->GetComponent<Engine::Image>();
-    // One plain frame, repeated: the mark stays while something expires soon.
-    icon->positiveSprites = icon->negativeSprites = {Coloured({1, 1, 1, 1}, false)};
+    // The mark stays while something expires soon, its frames going round.
+    icon->positiveSprites = ExpiresSoonFrames(true);
+    icon->negativeSprites = ExpiresSoonFrames(false);
     icon->loop = true;
     tile->expiresSoonIcon = icon;
 

@@ -1,5 +1,7 @@
 #include "modules/offers/screens/OffersWindowScreens.hpp"
 
+#include "modules/offers/screens/ExpiresSoonFrames.hpp"
+
 #include <memory>
 #include <string>
 
@@ -120,12 +122,9 @@ Marks BuildMarks(Engine::SceneObject* parent, bool withSponsored) {
     icon->expiresSoonGO = Kit::Panel(iconObject, "Mark", {.place = Placement::Fill(), .color = EXPIRES_COLOUR})->Object();
     Kit::Label(icon->expiresSoonGO.Get(), "Text", {.place = Placement::Fill(), .text = SMALL}, Localized("ExpiresSoon"));
     icon->expiresSoonImage = icon->expiresSoonGO->GetComponent<Engine::Image>();
-    // One plain frame, repeated: the mark stays while the offer expires soon.
-    auto frame = std::make_shared<Engine::Texture2D>(4, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) frame->SetPixel(x, y, {1, 1, 1, 1});
-    frame->Apply();
-    icon->positiveSprites = icon->negativeSprites = {Engine::Sprite::Create(frame)};
+    // The mark stays while the offer expires soon, its frames going round.
+    icon->positiveSprites = ExpiresSoonFrames(true);
+    icon->negativeSprites = ExpiresSoonFrames(false);
     icon->loop = true;
     marks.expiresSoon = icon;
     return marks;

@@ -1,8 +1,8 @@
 // The offers module replayed headless against the demo backend from resources/replays/offers.txt:
 // the home view, the stores near the demo's position, the assortment and retailer filters,
 // sorting and a reset, a retailer's offers and its offer with the demo clip, the season, the
-// favourites and search tabs and the way back to the menu, each step judged by what the screen
-// shows and by what the backend was asked.
+// favourites and search tabs, the way back to the menu and the home view and the season in
+// English, each step judged by what the screen shows and by what the backend was asked.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -69,6 +69,8 @@ TEST_F(OffersReplayTests, HomeStoresFiltersRetailerVideoSeasonFavouritesSearchAn
         {"offers-favourites", {"Favoriti", "Broj ponuda: 4"}},
         {"offers-search", {"sport", "Broj ponuda: 6"}},
         {"offers-left", {"Orvalis"}},
+        {"offers-home-en", {"Top offers", "Shopping centres", "Stores", "Online stores", "Coupons", "Season"}},
+        {"offers-season-en", {"Winter season", "Number of offers: 1", "Nearby"}},
     };
     Launch();
     std::string script = ReadScript();
@@ -120,7 +122,7 @@ TEST_F(OffersReplayTests, HomeStoresFiltersRetailerVideoSeasonFavouritesSearchAn
     EXPECT_EQ(Requests({"ids=103,114&isStore=True&categories=20&", near}), 2) << "two retailers, then sorted";
     EXPECT_EQ(Requests({"ids=103,114", "sortBySalePercentage=True"}), 1);
     EXPECT_EQ(Requests({"isStore=True&searchText=&pageNumber=1 "}), 1) << "the reset list: nothing but the kind";
-    EXPECT_EQ(Requests({"isSeason=True&searchText=&pageNumber=1 "}), 1) << "the season list after the reset";
+    EXPECT_EQ(Requests({"isSeason=True&searchText=&pageNumber=1 "}), 2) << "the season lists after the reset, in both languages";
     EXPECT_EQ(Requests({"searchText=sport"}), 1);
     EXPECT_EQ(Received("search_filter_categories"), (std::vector<std::string>{"open", "fashion"}));
     EXPECT_EQ(Received("search_filter_retailers"), (std::vector<std::string>{"open", "Zvonko Sport, Kutak Drogerija"}));
