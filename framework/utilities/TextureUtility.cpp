@@ -1,6 +1,8 @@
 #include "framework/utilities/TextureUtility.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -134,9 +136,23 @@ std::vector<Engine::Color> TextureUtility::ResizePixels(const std::vector<Engine
 std::vector<Engine::Color32> TextureUtility::ResizePixels32(const std::vector<Engine::Color32>& sourcePixels,
                                                             int sourceWidth, int sourceHeight, int newWidth,
                                                             int newHeight) {
-    return Resample<Engine::Color32, Engine::Color32>(
-        sourcePixels, sourceWidth, sourceHeight, newWidth, newHeight,
-        [](const Engine::Color32& c) { return c.ToColor(); }, [](const Engine::Color& c) { return Engine::Color32::From(c); });
+    // Each byte's colour value once, as Color32::ToColor gives it, instead of four divisions a
+    // neighbour.
+    static const std::array<float, 256> channel = [] {
+        std::array<float, 256> values{};
+        for (int i = 0; i < 256; ++i) values[static_cast<std::size_t>(i)] = static_cast<float>(i) / 255.f;
+        return values;
+    }();
+    auto read = [](const Engine::Color32& c) {
+        return Engine::Color{channel[c.r], channel[c.g], channel[c.b], channel[c.a]};
+    };
+    // Interpolated values stay within 0..1: the nearest byte, halves rounded up.
+    auto write = [](const Engine::Color& c) {
+        auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.f + 0.5f); };
+        return Engine::Color32{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    };
+    return Resample<Engine::Color32, Engine::Color32>(sourcePixels, sourceWidth, sourceHeight, newWidth, newHeight,
+                                                      read, write);
 }
 
 std::shared_ptr<Engine::Texture2D> TextureUtility::MakeTexture(const std::vector<Engine::Color32>& pixels, int width,

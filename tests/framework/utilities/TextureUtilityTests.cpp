@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +78,32 @@ TEST(TextureUtilityPixels, GradientSamplesShortOfTheLastColumn) {
     EXPECT_FLOAT_EQ(middle.a, 0.75f);
     Color beyond = TextureUtility::GetBilinearPixel(square, 2, 2, 5.0f, -3.0f);
     EXPECT_EQ(beyond, (Color{1, 0, 0, 1}));
+}
+
+TEST(TextureUtilityPixels, TheTexturesBytesResampleAsTheirColoursDo) {
+    // The resize works on the texture's bytes; it must give what the colour resampling gives.
+    const int w = 37, h = 23;
+    std::vector<Engine::Color32> bytes;
+    std::vector<Color> colours;
+    for (int i = 0; i < w * h; ++i) {
+        Engine::Color32 c{static_cast<std::uint8_t>(i * 7 % 256), static_cast<std::uint8_t>(i * 13 % 256),
+                          static_cast<std::uint8_t>(255 - i % 256), static_cast<std::uint8_t>(i * 3 % 256)};
+        bytes.push_back(c);
+        colours.push_back(c.ToColor());
+    }
+    for (auto [nw, nh] : {std::pair{10, 6}, std::pair{36, 22}, std::pair{1, 1}}) {
+        auto fast = TextureUtility::ResizePixels32(bytes, w, h, nw, nh);
+        auto exact = TextureUtility::ResizePixels(colours, w, h, nw, nh);
+        ASSERT_EQ(fast.size(), exact.size());
+        for (std::size_t i = 0; i < fast.size(); ++i) {
+            Engine::Color32 expected = Engine::Color32::From(exact[i]);
+            EXPECT_LE(std::abs(fast[i].r - expected.r), 1) << nw << "x" << nh << " at " << i;
+            EXPECT_LE(std::abs(fast[i].g - expected.g), 1);
+            EXPECT_LE(std::abs(fast[i].b - expected.b), 1);
+            EXPECT_LE(std::abs(fast[i].a - expected.a), 1);
+        }
+    }
+    EXPECT_THROW(TextureUtility::ResizePixels32(bytes, w + 1, h, 4, 4), std::invalid_argument);
 }
 
 TEST_F(TextureUtilityTests, LargePictureComesBackAsANewRgbTextureOnTheMainThread) {
