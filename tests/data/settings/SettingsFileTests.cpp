@@ -57,7 +57,7 @@ const char* kEveryKey = R"({
 	"Map_FavoriteLocations" : {"__type" : "x", "value" : ["Zagreb"]},
 	"Invoices" : {"__type" : "x", "value" : {"inv-1" : {"Id" : "inv-1", "ImageIds" : ["i1"], "Title" : "Hladnjak", "Store" : null, "Brand" : "B", "PurchaseDateAndTimeFormat" : "1.3.2024.", "GuaranteeLengthFormat" : "2", "PriceFormat" : "499,99", "ContentType" : 2}}},
 	"ES3KEY_MONTHLY_LIMIT" : {"__type" : "float", "value" : 250.5},
-	"ES3KEY_SPENDING_TIMELINE_VALUE" : {"__type" : "int", "value" : 3},
+	"ES3KEY_SPENDING_TIMELINE_VALUE" : {"__type" : "int", "value" : 2},
 	"ES3KEY_ORDER_FILTER_TYPE" : {"__type" : "int", "value" : 2},
 	"ES3KEY_ORDER_FILTER_STATE" : {"__type" : "int", "value" : 1},
 	"messageStates" : {"__type" : "x", "value" : {31 : {"MessageId" : 31, "IsRead" : true, "IsDeleted" : false}}},
@@ -147,8 +147,8 @@ TEST_F(SettingsFileTests, EveryKeyLoadsAndIsWrittenBackAsItCame) {
     EXPECT_EQ(WorkingHoursFavoritesManager::Instance->GetRadiusIndex(), 6);
     EXPECT_EQ(WorkingHoursFavoritesManager::Instance->Map_SavedLocations[Engine::Vector2(15.98f, 45.81f)].name, "Posao");
     EXPECT_FALSE(InvoicesDataManager::Instance->Invoices["inv-1"].Store.has_value());
-    EXPECT_EQ(InvoicesDataManager::Instance->currentMonthlyLimit, 250.5f);
-    EXPECT_EQ(InvoicesDataManager::Instance->currentSpendingsTimelineValue, 3);
+    EXPECT_EQ(InvoicesDataManager::Instance->CurrentMonthlyLimit(), 250.5f);
+    EXPECT_EQ(InvoicesDataManager::Instance->CurrentSpendingsTimelineValue(), 2);
 
     controller->SaveSettings();
     std::string saved = FileText();
