@@ -231,6 +231,16 @@ Engine::JsonResult<BackendConfig> BackendConfig::Parse(const std::string& text) 
         if (!it->is_string()) return Engine::JsonResult<BackendConfig>::Failure("\"analyticsKey\" must be a text");
         config.analyticsKey = it->get<std::string>();
     }
+    if (auto it = root.find("storageUrls"); it != root.end() && !it->is_null()) {
+        if (!it->is_array()) return Engine::JsonResult<BackendConfig>::Failure("\"storageUrls\" must be a list of addresses");
+        std::vector<std::string> urls;
+        for (const auto& url : *it) {
+            if (!url.is_string() || !IsWebAddress(url.get<std::string>()))
+                return Engine::JsonResult<BackendConfig>::Failure("\"storageUrls\" must hold http or https addresses with a host");
+            urls.push_back(url.get<std::string>());
+        }
+        config.storageUrls = std::move(urls);
+    }
     return Engine::JsonResult<BackendConfig>::Success(std::move(config));
 }
 
@@ -249,6 +259,7 @@ void BackendConfig::ApplyTo(DatabaseContext& context) const {
     if (stagingWebUrl) context.stagingWebUrl = *stagingWebUrl;
     if (stagingBackendUrl) context.stagingBackendUrl = *stagingBackendUrl;
     if (googleApiKey) context.googleApiKey = *googleApiKey;
+    if (storageUrls) context.storageUrls = *storageUrls;
     if (fixedLocation) Engine::LocationSources::SetFixedPosition(fixedLocation);
     if (transferLimits) Engine::WebRequest::SetDefaultLimits(*transferLimits);
     if (mapTilesUrl) Engine::MapServices::SetTileUrlTemplate(*mapTilesUrl);

@@ -8,6 +8,7 @@
 //     "fixedLocation": { "latitude": 45.81, "longitude": 15.98 },   // the device position
 //     "googleApiKey": "...",                                        // the map web-service key
 //     "analyticsUrl": "...",     "analyticsKey": "...",   // the collection endpoint and its key
+//     "storageUrls": ["https://..."],               // object storage the backend's presigned addresses may name
 //     "transfers": { "connectTimeoutSeconds": 15, "stallSeconds": 30, "maxAnswerBytes": 67108864 },
 //     "mapTilesUrl": "https://.../{z}/{x}/{y}.png",                // the map's tile server
 //     "geocoderUrl": "...", "reverseGeocoderUrl": "...",          // place and position lookups
@@ -56,6 +57,7 @@ public:
     std::optional<Engine::TransferLimits> transferLimits;
     std::optional<std::string> analyticsUrl;
     std::optional<std::string> analyticsKey;
+    std::optional<std::vector<std::string>> storageUrls;
     std::optional<std::string> mapTilesUrl;
     std::optional<std::string> geocoderUrl;
     std::optional<std::string> reverseGeocoderUrl;

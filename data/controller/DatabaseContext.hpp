@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/controller/EnvironmentMode.hpp"
 #include "data/controller/ILocaleReader.hpp"
@@ -50,6 +51,9 @@ public:
     std::string stagingBackendUrl = "https://www.example.invalid:82";
     // The map web-service key the location maps carry; no default.
     std::string googleApiKey;
+    // Object storage (scheme, host and port of each address) that the backend's presigned
+    // addresses may name besides the backend's own host.
+    std::vector<std::string> storageUrls;
 
     // The week, Monday first. Screens may sort it in place; later readers see that order.
     std::array<Models::Day, 7> Days;

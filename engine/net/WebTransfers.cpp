@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <strings.h>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Player.hpp"
@@ -393,6 +394,12 @@ bool WebTransfers::Configure(detail::WebTransfer& t) {
     }
     // The body goes out at once; no "Expect: 100-continue" round trip.
     t.headerList = curl_slist_append(t.headerList, "Expect:");
+    // A body without a type of ours goes without one: no form type made up by the transport
+    // (a presigned storage address may sign every header the request carries).
+    const bool typed = std::any_of(t.headers.begin(), t.headers.end(), [](const auto& header) {
+        return strcasecmp(header.first.c_str(), "Content-Type") == 0;
+    });
+    if (sendsBody && !typed) t.headerList = curl_slist_append(t.headerList, "Content-Type:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
 
     if (t.certificateCheck) {

@@ -52,6 +52,7 @@ TEST_P(ModuleResourceTest, OpensOnItsHomeViewShowsItsContentAndLeavesWithTheBack
     server.SetJson("GET", "/api/promotions/products", "[]");
     server.SetJson("GET", "/api/catalogs/initialization_optimized", "{}");
     server.SetJson("GET", "/api/workinghours/initialization_optimized", "{}");
+    server.SetJson("GET", "/api/invoices/initialization_optimized", "{}");
     StartApp();
     driver->Step();
     app->OpenModule(c.name);
