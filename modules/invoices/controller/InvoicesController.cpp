@@ -11,7 +11,6 @@
 #include "data/controller/DatabaseContext.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Player.hpp"
-#include "engine/core/Prefs.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Service.hpp"
 #include "engine/image/ImageCodec.hpp"
@@ -32,9 +31,6 @@ namespace {
 constexpr const char* EMPTY_INVOICE_ID = "Invoice ID can't be empty!";
 constexpr const char* INVALID_INVOICE_ID = "Invoice ID is not a valid ID!";
 constexpr const char* NOTHING_TO_SAVE = "Invoice Image ID Byte Array Dictionary is empty!";
-
-// The account's local preference of the access token.
-constexpr const char* ACCESS_TOKEN_KEY = "UserAccessToken";
 
 bool SignedIn() {
     auto* account = Engine::Service<ApplicationManagement::IAccountService>::Get();
@@ -496,14 +492,22 @@ Engine::Task<int> InvoicesController::SyncLocalSavedImages(std::string invoiceID
 Engine::Task<InvoicesController::StorageResult> InvoicesController::GetPresignedLinkAsync(std::string route) {
     DatabaseContext* backend = DatabaseContext::Instance.Get();
     if (!backend) co_return StorageResult{false, "no backend client"};
-    Engine::WebRequest request = Engine::WebRequest::Get(backend->ApiUrl() + route);
-    request.SetRequestHeader("Authorization", "Bearer " + Engine::Prefs::GetString(ACCESS_TOKEN_KEY));
-    co_await request.Send();
-    if (request.Result() != Engine::WebRequestResult::Success) co_return StorageResult{false, request.Error()};
-    std::string link = request.Text();
+    auto* account = Engine::Service<ApplicationManagement::IAccountService>::Get();
+    if (!account) co_return StorageResult{false, "No account"};
+    // The account's one authorised request: an expired token is refreshed once and the route asked again.
+    ApplicationManagement::IAccountService::RequestMaker make = [url = backend->ApiUrl() + route] {
+        return Engine::WebRequest::Get(url);
+    };
+    Engine::Task<ApplicationManagement::AuthorisedReply> sending = account->SendAuthorised(std::move(make));
+    ApplicationManagement::AuthorisedReply reply = co_await sending;
+    if (!reply.IsSuccess()) {
+        std::string error = reply.Error;
+        if (error.empty()) error = "HTTP " + std::to_string(reply.ResponseCode);
+        co_return StorageResult{false, std::move(error)};
+    }
     std::string reason;
-    if (!IsStorageLink(link, &reason)) co_return StorageResult{false, reason};
-    co_return StorageResult{true, std::move(link)};
+    if (!IsStorageLink(reply.Text, &reason)) co_return StorageResult{false, reason};
+    co_return StorageResult{true, std::move(reply.Text)};
 }
 
 Engine::Task<InvoicesController::StorageResult> InvoicesController::UploadInvoiceImageAsync(

@@ -8,7 +8,6 @@
 
 #include "data/account/IAccountService.hpp"
 #include "data/models/ApplicationUser.hpp"
-#include "engine/core/Prefs.hpp"
 #include "engine/image/Texture2D.hpp"
 #include "engine/net/WebRequest.hpp"
 #include "modules/invoices/controller/InvoiceImageCache.hpp"
@@ -41,8 +40,24 @@ public:
     std::shared_ptr<Engine::Sprite> DefaultProfileImage() const override { return nullptr; }
     Nimbrel::UI::Views::Window* OfferLogInOrRegisterWindowIfUserNotLoggedIn() override { return nullptr; }
     void Awake() override { Engine::Service<IAccountService>::Provide(this); }
+    // The bearer of the signed-in user, no refresh (the real one is tested on its own).
+    Engine::Task<Orvalis::ApplicationManagement::AuthorisedReply> SendAuthorised(RequestMaker make) override {
+        return Send(std::move(make), token);
+    }
+    static Engine::Task<Orvalis::ApplicationManagement::AuthorisedReply> Send(RequestMaker make, std::string token) {
+        Engine::WebRequest request = make();
+        request.SetRequestHeader("Authorization", "Bearer " + token);
+        co_await request.Send();
+        Orvalis::ApplicationManagement::AuthorisedReply reply;
+        reply.Result = request.Result();
+        reply.ResponseCode = request.ResponseCode();
+        reply.Error = request.Error();
+        reply.Text = request.Text();
+        co_return reply;
+    }
 
     std::shared_ptr<ApplicationUser> user;
+    std::string token;
     UserChangedEvent changed;
     Engine::Event<> details;
 };
@@ -76,7 +91,7 @@ protected:
     }
     void SignIn(const std::string& token = "access-1") {
         account->user = std::make_shared<ApplicationUser>();
-        Engine::Prefs::SetString("UserAccessToken", token);
+        account->token = token;
     }
 
     // A photograph of the given size in one colour, named with its image id.
