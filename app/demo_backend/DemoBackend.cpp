@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <sys/socket.h>
@@ -93,6 +94,17 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
     for (const char* route : {WORKING_HOURS_INITIALIZATION_ROUTE, WORKING_HOURS_GET_ROUTE, WORKING_HOURS_SEARCH_ROUTE,
                               WORKING_HOURS_BY_HANDLES_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { WorkingHours(req, res); });
+    server.Get(INVOICES_INITIALIZATION_ROUTE, [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(Dump(InvoicesDemo::Initialization()), JSON_TYPE);
+    });
+    server.Get(InvoicesDemo::LINK_ROUTE_PATTERN,
+               [this](const httplib::Request& req, httplib::Response& res) { InvoiceLink(req, res); });
+    server.Put(InvoicesDemo::STORAGE_ROUTE_PATTERN,
+               [this](const httplib::Request& req, httplib::Response& res) { InvoiceStorage(req, res); });
+    server.Get(InvoicesDemo::STORAGE_ROUTE_PATTERN,
+               [this](const httplib::Request& req, httplib::Response& res) { InvoiceStorage(req, res); });
+    server.Delete(InvoicesDemo::STORAGE_ROUTE_PATTERN,
+                  [this](const httplib::Request& req, httplib::Response& res) { InvoiceStorage(req, res); });
     server.Get(R"(/media/catalogs/(\d{1,9})/(\d{4,9})\.jpg)",
                [this](const httplib::Request& req, httplib::Response& res) { CatalogPage(req, res); });
     server.Get(R"(/media/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Media(req, res); });
@@ -142,19 +154,64 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
         return httplib::Server::HandlerResponse::Handled;
     }));
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        Log(req.method + " " + Printable(req.target) + " -> " + std::to_string(res.status) + " (" +
+        // A storage address is a capability while it lasts: its signature stays out of the log.
+        const bool storage = req.path.starts_with(InvoicesDemo::STORAGE_PREFIX);
+        Log(req.method + " " + Printable(storage ? req.path : req.target) + " -> " + std::to_string(res.status) + " (" +
             std::to_string(res.body.size()) + " bytes)");
     });
 }
 
 DemoBackend::~DemoBackend() { Stop(); }
 
-void DemoBackend::SetAccounts(std::shared_ptr<AccountDemo> accounts) {
+void DemoBackend::SetAccounts(std::shared_ptr<AccountDemo> accounts, std::string storageKey) {
     accounts_ = std::move(accounts);
-    if (accounts_) accounts_->SetBaseUrl([this] { return std::string("http://") + HOST + ":" + std::to_string(port_); });
+    invoices_.reset();
+    if (!accounts_) return;
+    accounts_->SetBaseUrl([this] { return std::string("http://") + HOST + ":" + std::to_string(port_); });
+    std::weak_ptr<AccountDemo> weak = accounts_;
+    invoices_ = std::make_unique<InvoicesDemo>(accounts_->Folder(), std::move(storageKey),
+                                               [weak](const std::string& authorization) -> std::optional<std::string> {
+                                                   auto accounts = weak.lock();
+                                                   return accounts ? accounts->Authenticate(authorization) : std::nullopt;
+                                               });
 }
 
-bool DemoBackend::TakesLargeBodies(const std::string& path) { return AccountDemo::IsAccountRoute(path); }
+void DemoBackend::InvoiceLink(const httplib::Request& request, httplib::Response& response) {
+    if (!invoices_) {
+        SendError(response, 503, "accounts need a data folder (--data DIR)");
+        return;
+    }
+    InvoicesDemo::Answer answer =
+        invoices_->Link(request.matches[1].str(), request.matches[2].str(), request.matches[3].str(),
+                        request.get_header_value("Authorization"), std::string("http://") + HOST + ":" + std::to_string(port_),
+                        std::time(nullptr));
+    if (answer.status != 200) {
+        SendError(response, answer.status, answer.body);
+        return;
+    }
+    response.set_content(answer.body, answer.contentType);
+}
+
+void DemoBackend::InvoiceStorage(const httplib::Request& request, httplib::Response& response) {
+    if (!invoices_) {
+        SendError(response, 503, "accounts need a data folder (--data DIR)");
+        return;
+    }
+    InvoicesDemo::Answer answer = invoices_->Storage(
+        request.method, request.matches[1].str(), request.matches[2].str(), request.matches[3].str(),
+        request.get_param_value("op"), request.get_param_value("expires"), request.get_param_value("sig"), request.body,
+        std::time(nullptr));
+    if (answer.status >= 400) {
+        SendError(response, answer.status, answer.body);
+        return;
+    }
+    response.status = answer.status;
+    if (!answer.body.empty()) response.set_content(std::move(answer.body), answer.contentType);
+}
+
+bool DemoBackend::TakesLargeBodies(const std::string& path) {
+    return AccountDemo::IsAccountRoute(path) || path.starts_with(InvoicesDemo::STORAGE_PREFIX);
+}
 
 void DemoBackend::Accounts(const httplib::Request& request, httplib::Response& response) {
     if (!accounts_) {

@@ -24,6 +24,9 @@
 //                             map tiles, geocoding, the IP lookup and the push backend (MapDemo)
 //   /api/auth/..., /api/user/... and GET /account-media/...
 //                             the accounts, kept in the data folder (AccountDemo)
+//   GET /api/invoices/initialization_optimized, the invoice photo addresses
+//       (/api/user/generate-presigned-...-url/...) and the storage behind them (/storage/invoices/...)
+//                             the invoices module, its photographs kept in the data folder (InvoicesDemo)
 // Anything else is a 404 with a JSON error body. Each request is logged, one line each.
 // A user runs it on their machine, so it guards itself: request bodies and header counts are
 // capped, and a client that goes quiet while sending is dropped after the read time-out, so
@@ -36,6 +39,7 @@
 #include <string>
 
 #include "app/demo_backend/AccountDemo.hpp"
+#include "app/demo_backend/InvoicesDemo.hpp"
 #include "app/demo_backend/CatalogsDemo.hpp"
 #include "app/demo_backend/ContentFolder.hpp"
 #include "app/demo_backend/BannerDemo.hpp"
@@ -84,6 +88,7 @@ public:
     static constexpr const char* CATALOGS_INITIALIZATION_ROUTE = "/api/catalogs/initialization_optimized";
     static constexpr const char* CATALOGS_GET_ROUTE = "/api/catalogs/get";
     static constexpr const char* CATALOGS_COUNT_ROUTE = "/api/catalogs/get_count_per_category";
+    static constexpr const char* INVOICES_INITIALIZATION_ROUTE = "/api/invoices/initialization_optimized";
     static constexpr const char* LOYALTY_INITIALIZATION_ROUTE = "/api/loyalty/initialization_optimized";
     static constexpr const char* LOYALTY_GET_ROUTE = "/api/loyalty/get";
     static constexpr const char* WORKING_HOURS_INITIALIZATION_ROUTE = "/api/workinghours/initialization_optimized";
@@ -103,7 +108,9 @@ public:
 
     // The accounts behind the account routes; without them those routes answer 503. Set
     // before Listen.
-    void SetAccounts(std::shared_ptr<AccountDemo> accounts);
+    // The invoice photographs are kept beside them, their addresses signed with `storageKey`
+    // (random when blank); without accounts the photo routes answer 503 as well.
+    void SetAccounts(std::shared_ptr<AccountDemo> accounts, std::string storageKey = {});
     // Whether a route takes bodies up to the upload limit rather than the small one.
     static bool TakesLargeBodies(const std::string& path);
 
@@ -136,6 +143,8 @@ private:
     void CatalogPage(const httplib::Request& request, httplib::Response& response);
     void Log(const std::string& line);
     void Accounts(const httplib::Request& request, httplib::Response& response);
+    void InvoiceLink(const httplib::Request& request, httplib::Response& response);
+    void InvoiceStorage(const httplib::Request& request, httplib::Response& response);
 
     ContentFolder folder_;
     DemoContent content_;
@@ -149,6 +158,7 @@ private:
     LogSink log_;
     MapDemo map_{[this](const std::string& line) { Log(line); }};
     std::shared_ptr<AccountDemo> accounts_;
+    std::unique_ptr<InvoicesDemo> invoices_;
     std::mutex logMutex_;
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;

@@ -19,7 +19,7 @@ std::filesystem::path DemoOptions::DefaultData() {
 }
 
 std::string DemoOptions::Usage() {
-    return "usage: orvalis-demo-backend [--port N] [--root DIR] [--data DIR] [--token-seconds N]\n"
+    return "usage: orvalis-demo-backend [--port N] [--root DIR] [--data DIR] [--token-seconds N] [--storage-key KEY]\n"
            "  --port N             port on 127.0.0.1 (default 8080; 0 picks a free one)\n"
            "  --root DIR           content folder (default " +
            DefaultRoot().string() +
@@ -27,11 +27,14 @@ std::string DemoOptions::Usage() {
            "  --data DIR           where the accounts are kept (default " +
            (DefaultData().empty() ? std::string("none") : DefaultData().string()) +
            ")\n"
-           "  --token-seconds N    how long an access token is good for (default 300)\n";
+           "  --token-seconds N    how long an access token is good for (default 300)\n"
+           "  --storage-key KEY    signs the invoice photo addresses (default $ORVALIS_DEMO_STORAGE_KEY,\n"
+           "                       else a random key for this run)\n";
 }
 
 std::optional<DemoOptions> DemoOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     DemoOptions options;
+    if (const char* key = std::getenv("ORVALIS_DEMO_STORAGE_KEY"); key && *key) options.storageKey = key;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> value;
@@ -43,7 +46,8 @@ std::optional<DemoOptions> DemoOptions::Parse(const std::vector<std::string>& ar
             options.help = true;
             continue;
         }
-        if (name != "--port" && name != "--root" && name != "--data" && name != "--token-seconds") {
+        if (name != "--port" && name != "--root" && name != "--data" && name != "--token-seconds" &&
+            name != "--storage-key") {
             error = "unknown option " + args[i];
             return std::nullopt;
         }
@@ -70,6 +74,12 @@ std::optional<DemoOptions> DemoOptions::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.tokenSeconds = seconds;
+        } else if (name == "--storage-key") {
+            if (value->empty()) {
+                error = "--storage-key needs a key";
+                return std::nullopt;
+            }
+            options.storageKey = *value;
         } else {
             if (value->empty()) {
                 error = name + " needs a folder";

@@ -3,7 +3,8 @@
 // `--root DIR` (default: the source tree's resources/demo-backend/), `--data DIR` (where the
 // accounts are kept; default $XDG_DATA_HOME/orvalis-demo-backend, else
 // ~/.local/share/orvalis-demo-backend) and `--token-seconds N` (how long an access token is
-// good for, default 300). All also take `=VALUE`.
+// good for, default 300) and `--storage-key KEY` (signs the invoice photo addresses; default
+// $ORVALIS_DEMO_STORAGE_KEY, else a random key per run). All also take `=VALUE`.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ struct DemoOptions {
     std::filesystem::path root = DefaultRoot();
     std::filesystem::path data = DefaultData();
     double tokenSeconds = 300;
+    // Signs the invoice photo addresses; blank makes a random key per run.
+    std::string storageKey;
     bool help = false;
 
     static std::filesystem::path DefaultRoot();

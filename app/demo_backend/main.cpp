@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         std::cerr << "orvalis-demo-backend: " << error << "\n";
         return 1;
     }
-    backend.SetAccounts(accounts);
+    backend.SetAccounts(accounts, options->storageKey);
     if (!backend.Bind(options->port)) {
         std::cerr << "orvalis-demo-backend: cannot listen on " << DemoBackend::HOST << ":" << options->port
                   << " (is the port in use?)\n";

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "data/account/IAccountService.hpp"
-#include "data/analytics/AnalyticsEvent.hpp"
 #include "data/controller/DatabaseContext.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Player.hpp"
@@ -19,8 +18,6 @@
 #include "engine/net/WebRequest.hpp"
 #include "modules/invoices/controller/InvoiceImageCache.hpp"
 #include "modules/invoices/data/InvoicesDataManager.hpp"
-#include "shell/app/ModuleLoadingError.hpp"
-#include "shell/modules/Module.hpp"
 
 namespace Orvalis::UI::Views::InvoicesAndGuaranteesModule {
 
@@ -336,59 +333,26 @@ Engine::Task<void> DeleteInBackground(std::string invoiceId, std::vector<std::st
 void InvoicesController::InitializationData::Init() { (void)InitAsync(); }
 
 Engine::Task<void> InvoicesController::InitializationData::InitAsync() {
-    Engine::Ref<InitializationData> self(this);
     try {
-        for (auto& promotion : SpecialPromotions)
-            if (promotion) promotion->Init();
-        for (std::size_t i = 0; self && i < SpecialPromotions.size(); ++i) {
-            std::shared_ptr<Database::Models::SpecialPromotion> promotion = SpecialPromotions[i];
-            if (!promotion) continue;
-            Engine::Task<void> pictures = promotion->DownAsync();
-            co_await pictures;
-        }
+        Engine::Task<void> banners = Database::Models::SpecialPromotion::InitAll(SpecialPromotions, LifeToken());
+        co_await banners;
     } catch (const std::exception&) {
         // The banners stay without pictures; the module works on.
     }
 }
 
-void InvoicesController::Start() { StartRoutine(StartUp(), "StartUp"); }
+void InvoicesController::Start() {
+    Request startUp{.moduleName = MODULE_NAME,
+                    .startedEvent = "invoices_module_started",
+                    .route = INITIALIZATION_ROUTE,
+                    .loadingErrorText = LOADING_ERROR_TEXT,
+                    .showDecoderMessage = true};
+    StartRoutine(RunModuleStartUp(this, std::move(startUp), Data), "StartUp");
+}
 
 void InvoicesController::OnDestroy() {
     if (Instance.Get() == this) Instance = nullptr;
     Engine::Resources::UnloadUnusedAssets();
-}
-
-Engine::Routine InvoicesController::StartUp() {
-    EventLogging::AnalyticsEvent::Log(MODULE_NAME, "invoices_module_started", "");
-    co_await Engine::NextFrame();
-    if (DatabaseContext* backend = DatabaseContext::Instance.Get()) {
-        Engine::Ref<InvoicesController> self(this);
-        backend->GET<InitializationData>(
-            INITIALIZATION_ROUTE,
-            [self](InitializationData data) {
-                if (InvoicesController* controller = self.Get()) controller->OnComplete(std::move(data));
-            },
-            [self](const std::string& error) {
-                if (InvoicesController* controller = self.Get()) controller->OnError(error);
-            });
-    } else {
-        Engine::Log::Error("InvoicesController: no backend client", Object());
-    }
-    co_await Engine::WaitSeconds(ApplicationManagement::Modules::Module::TIMEOUT);
-    if (!isInitialized) OnError(LOADING_ERROR_TEXT);
-}
-
-void InvoicesController::OnComplete(InitializationData data) {
-    Data = std::make_shared<InitializationData>(std::move(data));
-    isInitialized = true;
-    Data->Init();
-    if (auto* module = GetComponent<ApplicationManagement::Modules::Module>()) module->OnInitializationComplete();
-}
-
-void InvoicesController::OnError(const std::string& errorMessage) {
-    if (hasError) return;
-    hasError = true;
-    ApplicationManagement::CloseModuleWithLoadingError(errorMessage);
 }
 
 // ---- records -------------------------------------------------------------------------------

@@ -34,6 +34,7 @@
 #include "engine/json/JsonRecord.hpp"
 #include "framework/singletons/SingletonImplementation.hpp"
 #include "modules/invoices/records/Invoice.hpp"
+#include "shell/modules/ModuleStartUp.hpp"
 
 namespace Engine {
 class Texture2D;
@@ -41,7 +42,8 @@ class Texture2D;
 
 namespace Orvalis::UI::Views::InvoicesAndGuaranteesModule {
 
-class InvoicesController : public Singletons::SingletonImplementation<InvoicesController> {
+class InvoicesController : public Singletons::SingletonImplementation<InvoicesController>,
+                           public ApplicationManagement::Modules::ModuleStartUp {
 public:
     using TextureList = std::vector<std::shared_ptr<Engine::Texture2D>>;
     using IdsCallback = std::function<void(std::vector<std::string>)>;
@@ -93,9 +95,6 @@ public:
     // The start-up record; null until it has arrived.
     std::shared_ptr<InitializationData> Data;
 
-    bool IsInitialized() const { return isInitialized; }
-    bool HasError() const { return hasError; }
-
     // The invoice store's operations; nothing (false, an empty list) without a store.
     void AddOrUpdateInvoice(const Invoice& data);
     bool RemoveInvoice(const std::string& id);
@@ -140,14 +139,6 @@ public:
 
 protected:
     void OnSingletonAwake() override {}
-
-private:
-    Engine::Routine StartUp();
-    void OnComplete(InitializationData data);
-    void OnError(const std::string& errorMessage);
-
-    bool isInitialized = false;
-    bool hasError = false;
 };
 
 }  // namespace Orvalis::UI::Views::InvoicesAndGuaranteesModule

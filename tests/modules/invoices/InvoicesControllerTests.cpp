@@ -63,8 +63,11 @@ TEST_F(InvoicesControllerTests, ALateOrFailedStartClosesTheModuleOnce) {
         ASSERT_TRUE(driver->RunUntil([&] { return app->CurrentModule() == nullptr; }, 200));
         auto* message = windows->GetWindow<MessageWindow>();
         ASSERT_TRUE(message && message->IsOpen());
-        if (c.shown) EXPECT_EQ(message->MessageText(), c.shown);
-        else EXPECT_NE(message->MessageText(), "Došlo je do greške u učitavanju. Molimo pokušajte ponovo.");
+        if (c.shown) {
+            EXPECT_EQ(message->MessageText(), c.shown);
+        } else {
+            EXPECT_NE(message->MessageText(), "Došlo je do greške u učitavanju. Molimo pokušajte ponovo.");
+        }
         std::string shown = message->MessageText();
         driver->Step(60);
         EXPECT_EQ(message->MessageText(), shown) << "the 9-second check does nothing more";
@@ -106,8 +109,11 @@ TEST_F(InvoicesControllerTests, RefusedArgumentsCallBackAtOnce) {
         SCOPED_TRACE(c.name);
         auto outcome = Save(c.photos, c.invoice);
         ASSERT_EQ(outcome->calls, 1) << "before the call returns";
-        if (c.error) EXPECT_EQ(outcome->error, c.error);
-        else EXPECT_EQ(outcome->success, std::vector<std::string>{});
+        if (c.error) {
+            EXPECT_EQ(outcome->error, c.error);
+        } else {
+            EXPECT_EQ(outcome->success, std::vector<std::string>{});
+        }
     }
     EXPECT_EQ(log.Count("Empty ImageID, skipping!", Engine::LogLevel::Warning), 2);
     EXPECT_EQ(log.Count("Invalid ImageID, skipping!", Engine::LogLevel::Warning), 1);
