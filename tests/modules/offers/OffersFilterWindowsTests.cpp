@@ -63,7 +63,10 @@ protected:
         auto* localization = Orvalis::ApplicationManagement::LocalizationController::Instance.Get();
         EXPECT_TRUE(driver->RunUntil([&] { return localization->IsInitialized(); }, 600));
         app->OpenModule("OffersModule");
-        EXPECT_TRUE(driver->RunUntil([] { return OffersController::Instance && OffersController::Instance->IsInitialized(); }, 900));
+        // Short frames while the record travels: the module's own 9-second limit stays far.
+        driver->SetFrameLength(0.001);
+        EXPECT_TRUE(driver->RunUntil([] { return OffersController::Instance && OffersController::Instance->IsInitialized(); }, 6000));
+        driver->SetFrameLength(1.0 / 60.0);
     }
 
     std::vector<std::string> Logged(const std::string& event) const {

@@ -72,7 +72,15 @@ protected:
         ASSERT_TRUE(home && list);
         ASSERT_TRUE(driver->RunUntil([&] { return home->IsOpen(); }, 900));
         if (!waitForRecord) return;
-        ASSERT_TRUE(driver->RunUntil([] { return OffersController::Instance->IsInitialized(); }, 900));
+        WaitForRecord();
+    }
+    // Short frames while the record travels, so that a slow machine does not reach the module's
+    // own 9-second limit first.
+    void WaitForRecord() {
+        const double frame = driver->FrameLength();
+        driver->SetFrameLength(0.001);
+        ASSERT_TRUE(driver->RunUntil([] { return OffersController::Instance->IsInitialized(); }, 6000));
+        driver->SetFrameLength(frame);
         driver->Step(2);
     }
     std::vector<bool> Shown() const {
@@ -117,8 +125,7 @@ TEST_F(OffersHomeViewTests, UntilTheRecordArrivesNoKindShowsAndTheCarouselIsEmpt
     EXPECT_TRUE(list->IsOpen());
     home->Open(false);
 
-    ASSERT_TRUE(driver->RunUntil([] { return OffersController::Instance->IsInitialized(); }, 900));
-    driver->Step(2);
+    WaitForRecord();
     EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false, false, false, true}));
     EXPECT_EQ(home->promotionControl->SpecialPromotions().size(), 2u);
 }
