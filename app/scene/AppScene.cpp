@@ -1,5 +1,6 @@
 #include "app/scene/AppScene.hpp"
 
+#include "app/scene/UserDataSources.hpp"
 #include "account/screens/AccountScreens.hpp"
 #include "data/controller/BackendConfig.hpp"
 #include "engine/core/Resources.hpp"
@@ -27,6 +28,7 @@ void RegisterAppScreens(const std::vector<std::string>& args) {
         Database::Controller::BackendConfig::LoadAndApply(analytics, args);
     };
     UserData::AddToMainScene(parts);
+    ConnectUserDataSources();
     Loyalty::AddToMainScene(parts);
     Catalogs::AddToMainScene(parts);
     Invoices::AddToMainScene(parts);

@@ -14,8 +14,13 @@ void LocationService::Update() {
     if (!source_ || (initialized_ && !updatePosition_)) return;
     std::optional<GeoCoordinate> position = source_->Poll();
     if (!position) return;
+    if (initialized_) {
+        if (*position == position_) return;
+        position_ = *position;
+        OnPositionChanged.Raise();
+        return;
+    }
     position_ = *position;
-    if (initialized_) return;
     initialized_ = true;
     OnInitialized.Raise();
 }

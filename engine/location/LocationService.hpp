@@ -17,6 +17,8 @@ public:
     static constexpr const char* PERMISSION = "android.permission.ACCESS_FINE_LOCATION";
 
     Event<> OnInitialized;
+    // A later position replaced the current one (only while updates are allowed).
+    Event<> OnPositionChanged;
 
     bool IsInitialized() const { return initialized_; }
     // Lets later positions of the device replace the current one.

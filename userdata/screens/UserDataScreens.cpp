@@ -1,6 +1,7 @@
 #include "userdata/screens/UserDataScreens.hpp"
 
 #include "engine/core/Resources.hpp"
+#include "engine/location/LocationService.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/layout/VerticalLayoutGroup.hpp"
 #include "framework/screens/ScreenKit.hpp"
@@ -37,8 +38,13 @@ void AddToMainScene(MainSceneParts& parts) {
     parts.services.push_back([](MainSceneContext& context) {
         Engine::SceneObject::Create("FirebaseCloudMessaging", context.servicesObject)
             ->AddComponent<FirebaseCloudMessaging::FirebaseCloudMessagingManagerSingleton>();
-        Engine::SceneObject::Create("LocationService", context.servicesObject)
-            ->AddComponent<UserDataLocationServiceController>();
+        auto* location = Engine::SceneObject::Create("LocationService", context.servicesObject);
+        // The device source lives on its own object, woken only when the service starts.
+        auto* maps = Engine::SceneObject::Create("Maps", location);
+        maps->SetActive(false);
+        auto* controller = location->AddComponent<UserDataLocationServiceController>();
+        controller->mapsRootGO = maps;
+        controller->locationService = maps->AddComponent<Engine::LocationService>();
         Engine::SceneObject::Create("UserDataManager", context.servicesObject)->AddComponent<UserDataManagerSingleton>();
     });
 }

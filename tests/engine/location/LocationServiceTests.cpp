@@ -57,6 +57,8 @@ TEST_F(LocationServiceTest, ADrivenSourceInitialisesWhenItHasAPositionAndUpdates
     LocationSources::SetFixedPosition(GeoCoordinate{1, 1});
     Drive();  // in front of the configured position
     LocationService* service = MakeService();
+    int changes = 0;
+    service->OnPositionChanged.Subscribe([&] { ++changes; });
     driver->Step(10);
     EXPECT_FALSE(service->IsInitialized());
     EXPECT_EQ(service->CurrentPosition(), GeoCoordinate{});
@@ -73,6 +75,8 @@ TEST_F(LocationServiceTest, ADrivenSourceInitialisesWhenItHasAPositionAndUpdates
     driver->Step(1);
     EXPECT_EQ(service->CurrentPosition(), (GeoCoordinate{11, 21}));
     EXPECT_EQ(initialized, 1);
+    driver->Step(3);
+    EXPECT_EQ(changes, 1) << "a change is announced once; the first position is the initialisation";
 }
 
 TEST_F(LocationServiceTest, WithoutASourceOrPermissionItNeverInitialises) {

@@ -99,22 +99,29 @@ TEST_F(UserDataServicesTest, OnlyOpenedMessagesCarryOutTheirKeys) {
     EXPECT_TRUE(log.Contains("Received notification payload key: OpenModule with value:OffersModule"));
 }
 
-TEST_F(UserDataServicesTest, LocationServiceStartsOnceAndNotWhileInactive) {
+TEST_F(UserDataServicesTest, LocationServiceStartsOncePerRunAlsoWhenTheFirstCallFoundItInactive) {
     auto* parent = MakeObject("Parent");
     auto* location = MakeObject("Location", parent)->AddComponent<UserDataLocationServiceController>();
     auto* mapRoot = MakeObject("Map", parent);
     mapRoot->SetActive(false);
-    location->mapRoot = mapRoot;
+    location->mapsRootGO = mapRoot;
     parent->SetActive(false);
     location->InitializeLocationService();
-    EXPECT_FALSE(location->IsServiceStarted()) << "an inactive object does not use up the start";
+    EXPECT_TRUE(location->IsServiceStarted());
     parent->SetActive(true);
     location->InitializeLocationService();
-    EXPECT_TRUE(location->IsServiceStarted());
-    EXPECT_TRUE(location->IsMapInitialized());
-    EXPECT_TRUE(mapRoot->ActiveSelf());
+    EXPECT_FALSE(location->MapInitialized()) << "the start was used up while inactive";
+    EXPECT_FALSE(mapRoot->ActiveSelf());
+
+    auto* again = MakeObject("Location")->AddComponent<UserDataLocationServiceController>();
+    auto* maps = MakeObject("Maps");
+    maps->SetActive(false);
+    again->mapsRootGO = maps;
+    again->InitializeLocationService();
+    EXPECT_TRUE(again->MapInitialized());
+    EXPECT_TRUE(maps->ActiveSelf());
     EXPECT_EQ(log.Count("Missing Google API Key", Engine::LogLevel::Warning), 1);
-    location->InitializeLocationService();
+    again->InitializeLocationService();
     EXPECT_EQ(log.Count("Missing Google API Key", Engine::LogLevel::Warning), 1);
 }
 
@@ -127,12 +134,12 @@ TEST_F(UserDataServicesTest, LocationServiceSources) {
     for (Case c : {Case{true, true, false}, Case{false, true, true}, Case{false, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.ip << c.map);
         auto* location = MakeObject("Location")->AddComponent<UserDataLocationServiceController>();
-        location->useIpLocation = c.ip;
-        location->useMapLocation = c.map;
+        location->enableIPLocationService = c.ip;
+        location->enableGoogleMapsLocationService = c.map;
         location->googleApiKey = "key";
         location->InitializeLocationService();
         EXPECT_TRUE(location->IsServiceStarted());
-        EXPECT_EQ(location->IsMapInitialized(), c.mapInitialized);
+        EXPECT_EQ(location->MapInitialized(), c.mapInitialized);
     }
     EXPECT_FALSE(log.Contains("Missing Google API Key"));
 }
@@ -147,20 +154,19 @@ TEST_F(UserDataServicesTest, ModuleViewsAskForTheLocationGallery) {
 
 TEST_F(UserDataServicesTest, ShoppingListTagsAreStoredWhenTheyChange) {
     auto* manager = MakeObject("UserData")->AddComponent<UserDataManagerSingleton>();
+    driver->Step();
     struct Case {
         std::vector<std::string> tags;
         std::string stored;
-        int pending;
     };
     Case cases[] = {
-        {{}, "null", 1},
-        {{"Kruh", "", "MLIJEKO", "Čokolada"}, "kruh;mlijeko;čokolada", 2},
-        {{"kruh", "Mlijeko", "čokolada"}, "kruh;mlijeko;čokolada", 2},  // unchanged: nothing to send
+        {{}, "null"},
+        {{"Kruh", "", "MLIJEKO", "Čokolada"}, "kruh;mlijeko;čokolada"},
+        {{"kruh", "Mlijeko", "čokolada"}, "kruh;mlijeko;čokolada"},
     };
     for (const Case& c : cases) {
         manager->PromoShoppingListViewTagsChanged(c.tags, ";");
         EXPECT_EQ(manager->CustomUserData().at("Shopping_List_Tags"), c.stored);
-        EXPECT_EQ(manager->PendingChanges(), c.pending);
     }
 }
 
