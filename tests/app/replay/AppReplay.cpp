@@ -70,7 +70,12 @@ void AppReplay::Launch() {
              // The demo's tiles and geocoder, as resources/config/demo.json gives them.
              << R"("mapTilesUrl": "http://127.0.0.1:)" << server.Port() << R"(/tiles/{z}/{x}/{y}.png",)"
              << R"("geocoderUrl": "http://127.0.0.1:)" << server.Port() << R"(/geocode/json", "googleApiKey": ")"
-             << Orvalis::DemoBackend::MapDemo::GEOCODER_KEY << R"("})";
+             << Orvalis::DemoBackend::MapDemo::GEOCODER_KEY << R"(",)"
+             // The demo's IP lookup and push backend, as resources/config/demo.json gives them.
+             << R"("ipEchoUrl": "http://127.0.0.1:)" << server.Port() << R"(/ip/echo",)"
+             << R"("ipGeolocationUrl": "http://127.0.0.1:)" << server.Port() << R"(/ipgeo",)"
+             << R"("pushBackendUrl": "http://127.0.0.1:)" << server.Port() << R"(",)"
+             << R"("pushUserDataRoute": "push/userdata", "pushNotificationOpenRoute": "push/notificationopened"})";
     }
     Engine::FrontEndOptions options;
     options.mode = Engine::FrontEndOptions::Mode::Headless;
