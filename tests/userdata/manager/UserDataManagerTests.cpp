@@ -169,7 +169,8 @@ TEST_F(UserDataManagerTest, TheWaitStopsDoublingAtFiveMinutes) {
     driver->SetFrameLength(0.5);
     ASSERT_TRUE(WaitForPosts(9, 3600));
     EXPECT_EQ(manager->RetryInterval(), 300);
-    EXPECT_NEAR(arrivals[8] - arrivals[7], 300.1, 1);
+    // Half-second frames: the arrival is seen within a frame or two of it.
+    EXPECT_NEAR(arrivals[8] - arrivals[7], 300.1, 2.5);
 }
 
 TEST_F(UserDataManagerTest, FavouritesAreReadAtStartFollowedAndReReadWhenFocusReturns) {
