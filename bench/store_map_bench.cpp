@@ -1,7 +1,10 @@
 // The store map at 1080x1920 with 4,096 store markers inside a 1 km radius, panned by a drag
 // every frame: one iteration is one frame (the player's step and the drawing of the picture).
-// Prints the median and 99th-percentile frame times beside the 16 ms target.
+// Prints the median and 99th-percentile frame times beside the 16 ms target; then the time
+// a marker pass takes from the stores' answer to its last marker (target: under a second).
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +20,10 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UISpace.hpp"
+#include "data/models/Retailer.hpp"
+#include "data/models/RetailerStore.hpp"
+#include "modules/working_hours/favorites/WorkingHoursFavoritesManager.hpp"
+#include "modules/working_hours/map/WorkingHoursMap.hpp"
 
 using namespace Engine;
 
@@ -82,6 +89,64 @@ void BM_StoreMapPan(benchmark::State& state) {
     state.counters["p99_target_ms"] = 16;
 }
 BENCHMARK(BM_StoreMapPan)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// A marker pass of the store map: a 4,096-store answer inside the 1 km radius (eight
+// retailers whose pins are in hand), from the answer to the last marker on the map.
+void BM_StoreMarkerPass(benchmark::State& state) {
+    Log::SetEcho(false);
+    Player player;
+    UISpace::SetScreenSize({W, H});
+    auto* favorites = SceneObject::Create("Settings")->AddComponent<Orvalis::WorkingHours::WorkingHoursFavoritesManager>();
+    favorites->Initialize();
+    auto* canvas = RectTransform::Create("Canvas")->Object()->AddComponent<Canvas>();
+    auto* root = RectTransform::Create("StoreMap", canvas->Object());
+    root->SetAnchors({0, 0}, {1, 1});
+    root->SetSizeDelta({0, 0});
+    auto* viewRect = RectTransform::Create("MapView", root->Object());
+    viewRect->SetAnchors({0, 0}, {1, 1});
+    viewRect->SetSizeDelta({0, 0});
+    auto* view = viewRect->Object()->AddComponent<MapView>();
+    view->SetTileUrlTemplate("");
+    auto* map = root->Object()->AddComponent<Orvalis::UI::Views::WorkingHours::WorkingHoursMap>();
+    map->maps = view;
+    GeoCoordinate centre{45.815, 15.9819};
+    view->SetCenterAndZoom(centre, 15.25);
+    player.Frame(1.0 / 60);
+
+    using Group = Orvalis::UI::Views::WorkingHours::WorkingHoursData_ClientDTO::Group;
+    std::vector<std::shared_ptr<Group>> groups;
+    int id = 0;
+    for (int r = 0; r < 8; ++r) {
+        auto group = std::make_shared<Group>();
+        group->Retailer = std::make_shared<Orvalis::Database::Models::Retailer>();
+        group->Retailer->Id = r + 1;
+        group->Retailer->Name = "Retailer " + std::to_string(r + 1);
+        group->Retailer->MapPinImage = MakePin();
+        for (int i = 0; i < MARKERS / 8; ++i, ++id) {
+            auto store = std::make_shared<Orvalis::Database::Models::RetailerStore>();
+            store->Id = id;
+            store->Name = "Store " + std::to_string(id);
+            double distance = std::sqrt((id + 0.5) / MARKERS) * 0.95;
+            GeoCoordinate p = WebMercator::Destination(centre, distance, std::fmod(id * 137.50776, 360.0));
+            store->Geolocation = std::to_string(p.latitude) + ", " + std::to_string(p.longitude);
+            group->Stores.push_back(store);
+        }
+        group->Bind();
+        groups.push_back(group);
+    }
+
+    std::vector<double> passes;
+    for (auto _ : state) {
+        map->ShowStoreAnswer(groups, {static_cast<float>(centre.longitude), static_cast<float>(centre.latitude)});
+        for (int frame = 0; frame < 600 && map->StoreMarkerCount() < static_cast<std::size_t>(MARKERS); ++frame)
+            player.Frame(1.0 / 60);
+        passes.push_back(map->LastPassSeconds() * 1000);
+    }
+    state.counters["markers"] = static_cast<double>(map->StoreMarkerCount());
+    state.counters["answer_to_last_marker_ms"] = Percentile(passes, 0.5);
+    state.counters["target_ms"] = 1000;
+}
+BENCHMARK(BM_StoreMarkerPass)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -409,6 +409,14 @@ void PaintPicture(cairo_t* cr, const DrawOp& op, SurfaceCache& cache, const Colo
                 const double left = m.x0, top = m.y0, right = m.x0 + m.xx * w, bottom = m.y0 + m.yy * h;
                 const long x = std::lround(left), y = std::lround(top);
                 const long width = std::lround(right) - x, height = std::lround(bottom) - y;
+                // Already its own size on whole pixels (map pins): copied as it is, with no
+                // resampled copy to look up.
+                if (m.xx == 1 && m.yy == 1 && left == x && top == y && source.x == 0 && source.y == 0 &&
+                    source.width == w && source.height == h && width == static_cast<long>(w) &&
+                    height == static_cast<long>(h)) {
+                    PaintPart(cr, surface, source, {0, 0, w, h});
+                    break;
+                }
                 if (width > 0 && height > 0 && width <= MAX_LAYER_SIDE && height <= MAX_LAYER_SIDE) {
                     char key[160];
                     std::snprintf(key, sizeof key, "picture %p %p %.4f %.4f %.4f %.4f %ld %ld",

@@ -2,6 +2,8 @@
 
 #include "modules/working_hours/controller/WorkingHoursController.hpp"
 #include "modules/working_hours/favorites/WorkingHoursFavoritesManager.hpp"
+#include "modules/working_hours/screens/WorkingHoursMapScreen.hpp"
+#include "modules/working_hours/screens/WorkingHoursWindowScreens.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
 namespace Orvalis::WorkingHours {
@@ -12,6 +14,8 @@ void AddToMainScene(MainSceneParts& parts) {
 }
 
 void RegisterWorkingHoursScreens() {
+    RegisterWorkingHoursMapScreen();
+    RegisterWorkingHoursWindowScreens();
     using namespace ApplicationManagement::Modules;
     RegisterModuleScreen({.name = "WorkingHoursModule",
                           .tag = "working_hours_module",
