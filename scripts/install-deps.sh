@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libpng-dev libjpeg62-turbo-dev
-  libcairo2-dev libpango1.0-dev fonts-dejavu-core libpoppler-glib-dev
+  libcairo2-dev libpango1.0-dev libfreetype-dev fonts-dejavu-core libpoppler-glib-dev
   libsdl2-dev
   libzxing-dev libqrencode-dev
   libicu-dev libutf8proc-dev
