@@ -272,11 +272,16 @@ void WorkingHoursMap::ClearTempMarker() {
 
 void WorkingHoursMap::ClearStoreMarkers() {
     if (maps) {
-        // Last to first, as they were made.
-        for (auto it = retailerMarkers.rbegin(); it != retailerMarkers.rend(); ++it) {
-            const auto& markers = maps->Markers();
-            auto found = std::find_if(markers.begin(), markers.end(), [&](const auto& m) { return m->Id() == *it; });
-            if (found != markers.end()) maps->RemoveMarker(found->get());
+        // Every marker of the view is a store marker (the place marker is apart): all go at once.
+        if (retailerMarkers.size() == maps->MarkerCount()) {
+            maps->RemoveAllMarkers();
+        } else {
+            // Last to first, as they were made.
+            for (auto it = retailerMarkers.rbegin(); it != retailerMarkers.rend(); ++it) {
+                const auto& markers = maps->Markers();
+                auto found = std::find_if(markers.begin(), markers.end(), [&](const auto& m) { return m->Id() == *it; });
+                if (found != markers.end()) maps->RemoveMarker(found->get());
+            }
         }
     }
     retailerMarkers.clear();
