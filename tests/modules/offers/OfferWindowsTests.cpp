@@ -224,6 +224,43 @@ TEST_F(OfferWindowsTests, MediaGoByImagePositionAndAReusedWindowDropsThePrevious
     EXPECT_FALSE(below->Object()->ActiveSelf());
 }
 
+TEST_F(OfferWindowsTests, OfferEventsCarryTheTripleAndTheirIds) {
+    retailer->ClientId = 77;
+    auto offer = MakeOffer("-15%", "https://example.invalid/o");
+    offer->RetailerId = 30;  // the offer's own retailer id, which the row reports
+    auto* list = windows->GetWindow<ListOffersWindow>();
+    list->Open(retailer, {offer}, true);
+    OfferControl* row = list->Controls().at(0);
+    loggedEvents.clear();
+    row->OnOpenWindowClicked();
+    row->OnGotoUrlClicked();
+    windows->GetWindow<OfferWindow>()->OnGotoUrlClicked();
+    ASSERT_EQ(loggedEvents.size(), 3u);
+    struct Expected {
+        const char* event;
+        int retailerId;
+    } expected[] = {{"offer_window_open", 30}, {"offer_window_goto_url", 30}, {"offer_window_goto_url", 3}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& e = loggedEvents[i];
+        EXPECT_EQ(e.moduleName, "offers_module");
+        EXPECT_EQ(e.eventName, expected[i].event);
+        EXPECT_EQ(e.value, "[Kvart] [Zimska akcija] [-15%]");
+        EXPECT_EQ(e.details.clientId, std::optional<int>(77));
+        EXPECT_EQ(e.details.retailerId, std::optional<int>(expected[i].retailerId)) << i;
+        EXPECT_EQ(e.details.retailerName, std::optional<std::string>("Kvart"));
+        EXPECT_EQ(e.details.offerId, std::optional<int>(5));
+        EXPECT_EQ(e.details.offerName, std::optional<std::string>("Zimska akcija"));
+    }
+    EXPECT_TRUE(windows->GetWindow<OfferWindow>()->IsOpen()) << "the row's button opened the offer window";
+    EXPECT_EQ(windows->GetWindow<OfferWindow>()->GetOffer(), offer);
+
+    // Without a retailer name nothing is logged, but the window still opens.
+    retailer->Name.clear();
+    loggedEvents.clear();
+    row->OnOpenWindowClicked();
+    EXPECT_TRUE(loggedEvents.empty());
+}
+
 class ExpiresSoonIconTests : public Testing::PlayerFixture {
 protected:
     ExpiresSoonIconTests() {
