@@ -4,14 +4,22 @@
 // languages, the links and the web button.
 #include <gtest/gtest.h>
 
+#include "data/analytics/AnalyticsEvent.hpp"
 #include "data/models/Holiday.hpp"
+#include "data/models/NoImage.hpp"
 #include "data/models/RetailerStore.hpp"
 #include "data/models/WorkingHoursHolidays.hpp"
 #include "engine/core/Service.hpp"
+#include "framework/controls/ButtonControl.hpp"
+#include "framework/controls/TextControl.hpp"
+#include "framework/controls/ToggleControl.hpp"
+#include "modules/working_hours/favorites/WorkingHoursFavoritesManager.hpp"
+#include "modules/working_hours/screens/WorkingHoursScreens.hpp"
 #include "modules/working_hours/windows/ClickableLink.hpp"
 #include "modules/working_hours/windows/StoreHoursText.hpp"
 #include "modules/working_hours/windows/WorkingHoursRetailerStoreDetailsWindow.hpp"
 #include "support/PlayerFixture.hpp"
+#include "tests/shell/app/ShellFixture.hpp"
 
 namespace {
 
@@ -169,4 +177,69 @@ TEST_F(StoreDetailsTest, LinksAndTheWebButtonTakeOnlyWhatTheyCanOpen) {
                  {"ftp://kvart.example", false},        {"/store/7", false},            {"kvart.example", false},
                  {"https://", false},                   {"javascript:alert(1)", false}, {"", false}};
     for (const Case& c : cases) EXPECT_EQ(WorkingHoursRetailerStoreDetailsWindow::IsWebAddress(c.url), c.web) << c.url;
+}
+
+namespace {
+
+using Orvalis::WorkingHours::WorkingHoursFavoritesManager;
+
+class StoreDetailsWindowTest : public ShellTesting::ShellFixture {
+protected:
+    StoreDetailsWindowTest() {
+        Orvalis::Database::Models::NoImage::Register();
+        showPrivacyPolicy = false;
+        Orvalis::WorkingHours::RegisterWorkingHoursScreens();
+        favorites = MakeObject("Favorites")->AddComponent<WorkingHoursFavoritesManager>();
+        favorites->Initialize();
+        Orvalis::EventLogging::AnalyticsEvent::OnLogged().Subscribe(
+            [this](const Orvalis::EventLogging::AnalyticsEventRecord& record) { events.push_back(record.eventName); });
+    }
+    std::shared_ptr<RetailerStore> Store() {
+        auto store = std::make_shared<RetailerStore>(Everyday("08:00-20:00"));
+        store->Handle = "kv-70";
+        store->Name = " Kvart Centar ";
+        store->Address = "Ilica 1";
+        store->City = "Zagreb";
+        store->ZipCode = "10000";
+        store->Phone = "01 234 567";
+        return store;
+    }
+    WorkingHoursFavoritesManager* favorites = nullptr;
+    std::vector<std::string> events;
+};
+
+}  // namespace
+
+TEST_F(StoreDetailsWindowTest, OpeningShowsTheStoreAndOnlyTheToggleChangesFavourites) {
+    StartApp();
+    driver->Step();
+    auto* window = windows->GetWindow<WorkingHoursRetailerStoreDetailsWindow>();
+    ASSERT_NE(window, nullptr);
+    auto store = Store();
+    favorites->AddRetailerStoreToFavorite("kv-70");
+    events.clear();
+    window->Open(store, false, true);
+    driver->Step(2);
+    EXPECT_TRUE(window->favoritesToggle->IsOn());
+    EXPECT_EQ(events, (std::vector<std::string>{"store_window"}));
+    EXPECT_NE(window->detailsText->Text().find("<b>Adresa:</b>\nIlica 1, 10000 Zagreb"), std::string::npos);
+    EXPECT_EQ(window->nameLink->Data(), "Ilica 1, Zagreb 10000, HR");
+    EXPECT_EQ(window->phoneLink->TargetAddress(2), "tel://01 234 567");
+    EXPECT_FALSE(window->gotoProductUrlButton->Object()->ActiveSelf()) << "no web page";
+
+    window->favoritesToggle->SetIsOn(false);
+    EXPECT_FALSE(favorites->ContainsRetailerStore("kv-70"));
+    EXPECT_EQ(events.back(), "store_unfavorited");
+
+    store->WebPageUrl = "ftp://kvart.example";
+    window->Open(store, true, true);
+    EXPECT_FALSE(window->gotoProductUrlButton->Object()->ActiveSelf());
+    EXPECT_EQ(events.back(), "store_window_sunday_or_holidays_only");
+    store->WebPageUrl = "https://kvart.example/kv-70";
+    window->Open(store, false, true);
+    EXPECT_TRUE(window->gotoProductUrlButton->Object()->ActiveSelf());
+
+    window->Open(nullptr, false, true);
+    EXPECT_EQ(window->detailsText->Text(), "");
+    EXPECT_EQ(events.back(), "store_window") << "an empty window logs nothing";
 }
