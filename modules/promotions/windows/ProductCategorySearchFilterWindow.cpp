@@ -12,6 +12,21 @@ void ProductCategorySearchFilterWindow::OnEnable() {
     Refresh();
 }
 
+void ProductCategorySearchFilterWindow::OnViewOpened() {
+    PromotionsSearchFilterWindow::OnViewOpened();
+    if (rebuildOnOpen_) Refresh();
+}
+
+void ProductCategorySearchFilterWindow::Close(bool fade) {
+    PromotionsSearchFilterWindow::Close(fade);
+    rebuildOnOpen_ = true;
+}
+
+void ProductCategorySearchFilterWindow::ApplyAndClose(bool fade) {
+    PromotionsSearchFilterWindow::ApplyAndClose(fade);
+    rebuildOnOpen_ = true;
+}
+
 PromotionsSearchFilterWindow::Filters* ProductCategorySearchFilterWindow::Dictionary() const {
     auto* manager = Views::Promotions::PromotionsFavoritesManager::Instance.Get();
     return manager ? &manager->ProductCategorySearchFilters : nullptr;
@@ -36,6 +51,7 @@ void ProductCategorySearchFilterWindow::Refresh() {
             if (category) entries.push_back({category->Id, english ? category->NameEn : category->NameHr, category->NameEn});
     Build(entries);
     FinishBuild();
+    rebuildOnOpen_ = false;
 }
 
 }  // namespace Orvalis::UI::Windows

@@ -243,10 +243,15 @@ TEST_F(FilterWindowsTest, CategoriesAreNamedInTheAppLanguageAndLoggedByTheirEngl
     EXPECT_EQ(logged[0].value, "fruit_and_vegetables, home_garden_care");
     EXPECT_EQ(LastReload("categories"), "1,3");
     EXPECT_TRUE(bar->productCategorySearchFilterButton->IsActive());
-    driver->Step(40);
 
+    // Opened again while still fading out after a language switch: built anew all the same.
     LocalizationController::Instance->SetLocale(Locale::EN);
-    window = OpenCategories();
+    ASSERT_FALSE(window->IsOpen());
+    ASSERT_TRUE(window->Object()->ActiveSelf()) << "still fading out";
+    bar->OnCategoryButtonClicked();
+    EXPECT_EQ(Labels(*window), (std::vector<std::string>{"Fruit & Vegetables", "Dairy", "Home/Garden Care"}));
+    driver->Step(40);
+    events.clear();
     EXPECT_EQ(Labels(*window), (std::vector<std::string>{"Fruit & Vegetables", "Dairy", "Home/Garden Care"}));
     EXPECT_EQ(States(*window), (std::vector<bool>{true, false, true}));
     EXPECT_FALSE(window->selectAllToggle->IsOn());
