@@ -93,9 +93,21 @@ std::string ShownText(const AuthorisedReply& reply) {
     return reply.Error.empty() ? std::string("Error") : reply.Error;
 }
 
+// The bearer token goes to the account API and nowhere else (not to a storage host, not to an
+// address a reply named).
+bool OnAccountApi(const std::string& url) {
+    DatabaseContext* backend = DatabaseContext::Instance.Get();
+    return backend && !backend->ApiUrl().empty() && url.starts_with(backend->ApiUrl() + "/");
+}
+
 Engine::Task<AuthorisedReply> SendWithToken(IAccountService::RequestMaker make, std::string token,
                                             Engine::TransferLimits limits) {
     Engine::WebRequest request = make();
+    if (!OnAccountApi(request.Url())) {
+        AuthorisedReply refused;
+        refused.Error = "Refused: the sign-in token goes only to the account API";
+        co_return refused;
+    }
     request.SetRequestHeader("Authorization", "Bearer " + token);
     request.SetLimits(limits);
     co_await request.Send();

@@ -55,7 +55,9 @@ public:
     // (starting it when none is) and sends once more with the new token; a 401 for a token that
     // has already been replaced sends once more at once. A refresh the server refuses ends the
     // session; the 401 is then the answer. Never more than two sends. The task completes on
-    // the main thread. Without an account manager: a failure "No account", nothing sent.
+    // the main thread. A request for an address outside the account API (DatabaseContext::ApiUrl
+    // + "/...") is not sent: the token goes nowhere else. Without an account manager: a failure
+    // "No account", nothing sent.
     virtual Engine::Task<AuthorisedReply> SendAuthorised(RequestMaker make);
 };
 

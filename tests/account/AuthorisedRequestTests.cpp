@@ -205,6 +205,23 @@ TEST_F(AuthorisedRequestTests, AStalledAnswerEndsTheCallWithATimeout) {
     EXPECT_TRUE(server.WaitForDroppedConnections(1, 5.0));
 }
 
+TEST_F(AuthorisedRequestTests, TheTokenGoesOnlyToTheAccountApi) {
+    Build();
+    ASSERT_FALSE(TokenStore::Save({"access-1", "refresh-1"}));
+    Testing::TestServer storage;
+    storage.SetText("PUT", "/bucket/a.jpg", "stored");
+    server.SetText("GET", "/media/a.jpg", "picture");
+    for (std::string url : {storage.Url("/bucket/a.jpg"), server.Url("/media/a.jpg"), server.Url("/apix/a"), std::string()}) {
+        Engine::Task<AuthorisedReply> reply = account->SendAuthorised([url] { return Engine::WebRequest::Put(url, "x", "image/jpeg"); });
+        ASSERT_TRUE(driver->RunUntil([&] { return reply.IsCompleted(); }, 60)) << url;
+        EXPECT_FALSE(reply.Result().IsSuccess()) << url;
+        EXPECT_NE(reply.Result().Error.find("Refused"), std::string::npos) << url;
+    }
+    Settle();
+    EXPECT_EQ(storage.RequestCount(), 0);
+    EXPECT_EQ(server.RequestCount(), 0);
+}
+
 TEST_F(AuthorisedRequestTests, WithoutAnAccountManagerNothingIsSent) {
     struct NoAccount : IAccountService {
         Orvalis::Database::Models::ApplicationUser* User() const override { return nullptr; }
