@@ -290,6 +290,12 @@ Engine::Routine AccountManager::RefreshAuthTokenCoroutine(Engine::TaskSource<Ref
         co_return;
     }
 
+    if (TokenStore::Load() != sentTokens) {
+        // A sign-in stored a newer pair while this refresh was out: that one stands.
+        outcome.renewed = true;
+        done.SetResult(std::move(outcome));
+        co_return;
+    }
     OnApplicationUserChanged.Raise(user_.get(), ApplicationUserEvent::WillLogIn);
     if (auto error = TokenStore::Save({*outcome.reply->JwtToken->AccessToken, *outcome.reply->JwtToken->RefreshToken}))
         Engine::Log::Error("Account tokens: " + *error, Object());

@@ -205,6 +205,34 @@ TEST_F(AuthorisedRequestTests, AStalledAnswerEndsTheCallWithATimeout) {
     EXPECT_TRUE(server.WaitForDroppedConnections(1, 5.0));
 }
 
+TEST_F(AuthorisedRequestTests, ASignInDuringARefreshKeepsTheNewerPair) {
+    Build();
+    ASSERT_FALSE(TokenStore::Save({"stale-access", "stale-refresh"}));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> refreshes{0};
+    server.SetHandler("POST", REFRESH, [released, &refreshes](const Testing::RecordedRequest&) {
+        ++refreshes;
+        released.wait_for(std::chrono::seconds(10));
+        Testing::ServerReply reply;
+        reply.contentType = "application/json";
+        reply.body = Engine::JsonValue{{"JwtToken", {{"AccessToken", "refreshed"}, {"RefreshToken", "r-refreshed"}}},
+                                       {"User", {{"Id", USER_ID}, {"Email", "old@example.invalid"}}}}
+                         .dump();
+        return reply;
+    });
+    std::optional<std::optional<Orvalis::ApplicationManagement::RefreshJwtTokenResult>> refreshed;
+    account->LogInUsingStoredTokens([&](auto reply) { refreshed = std::move(reply); }, false);
+    ASSERT_TRUE(driver->RunUntil([&] { return refreshes.load() == 1; }, 300));
+
+    ASSERT_TRUE(SignIn("access-new"));
+    release.set_value();
+    ASSERT_TRUE(driver->RunUntil([&] { return refreshed.has_value(); }, 300));
+    EXPECT_EQ(TokenStore::Load(), (TokenStore::Tokens{"access-new", "r-access-new"}));
+    ASSERT_TRUE(account->User());
+    EXPECT_EQ(account->User()->Email, "ana@example.invalid");
+}
+
 TEST_F(AuthorisedRequestTests, TheTokenGoesOnlyToTheAccountApi) {
     Build();
     ASSERT_FALSE(TokenStore::Save({"access-1", "refresh-1"}));
