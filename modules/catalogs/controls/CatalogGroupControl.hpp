@@ -1,6 +1,7 @@
 #pragma once
 // The tile of one retailer's catalogues in the catalogue lists: logo, name and number of
-// catalogues, the favourite button and the sponsored marks, filled from its entry.
+// catalogues, the favourite button and the sponsored marks, filled from its entry. It logs
+// each retailer once per list filling and opens the retailer's catalogue list.
 #include <memory>
 #include <vector>
 
@@ -46,15 +47,25 @@ public:
     void Initialize(std::shared_ptr<Group> catalogGroup);
     static void ClearShownIds() { shownIds.clear(); }
 
+    void OnClick();
+    void OnFavoriteClick();
+
     const std::shared_ptr<Group>& GetGroup() const { return group; }
     Engine::RectTransform* Rect() const { return rect.Get(); }
 
     // Component
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     void StopWaitingForLogo();
     void ShowLogo(const Database::Models::Retailer& retailer);
+    void ShowInfo();
+    void OnLocaleChanged();
+    // The marks belong to the lists that have no sponsored heading of their own.
+    static bool SponsoredMarksWanted();
 
     std::shared_ptr<Group> group;
     Engine::Ref<Database::Models::Retailer> logoRetailer_;  // whose logo the tile waits for

@@ -18,6 +18,7 @@
 #include "framework/windows/FullScreenWindowRoot.hpp"
 #include "framework/windows/WindowHeader.hpp"
 #include "modules/catalogs/favorites/CatalogsFavoritesManager.hpp"
+#include "modules/catalogs/screens/CatalogsListScreens.hpp"
 #include "modules/catalogs/windows/CatalogViewWindow.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
@@ -175,12 +176,14 @@ void RegisterCatalogsScreens() {
             parent, {.name = "CatalogsModule",
                      .tag = "catalogs_module",
                      .appearance = {{0.26f, 0.63f, 0.28f, 1}, {0.11f, 0.40f, 0.15f, 1}},
-                     .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); },
-                               Localized("CatalogsTab")}}});
+                     .tabs = {{"HomeButton", BuildCatalogsHomeView, Localized("CatalogsTab")},
+                              {"FavoritesButton", BuildCatalogsFavoritesView, Localized("FavoritesTab")},
+                              {"SearchButton", BuildCatalogsSearchView, Localized("SearchTab")}}});
         module->Object()->AddComponent<UI::Views::Catalogs::CatalogsController>();
         return module->Object();
     });
     Engine::Resources::RegisterScreen("Windows/CatalogViewWindow", BuildCatalogViewWindow);
+    RegisterCatalogsListScreens();
 }
 
 }  // namespace Orvalis::Catalogs
