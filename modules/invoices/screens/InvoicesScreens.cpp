@@ -3,6 +3,7 @@
 #include "engine/image/Texture2D.hpp"
 #include "modules/invoices/controller/InvoicesController.hpp"
 #include "modules/invoices/data/InvoicesDataManager.hpp"
+#include "modules/invoices/screens/CostCalculatorScreens.hpp"
 #include "modules/invoices/share/PDFGenerator.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
@@ -32,7 +33,10 @@ void RegisterInvoicesScreens() {
     RegisterModuleScreen({.name = "InvoicesModule",
                           .tag = "invoices_module",
                           .appearance = {{0.0f, 0.54f, 0.48f, 1}, {0.0f, 0.33f, 0.29f, 1}},
-                          .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); }}}},
+                          .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); }},
+                                   {"CostCalculatorButton", BuildCostCalculatorView},
+                                   {"CostCalculatorLimitsButton", BuildCostCalculatorLimitsView},
+                                   {"CostCalculatorSpendingsButton", BuildCostCalculatorSpendingsView}}},
                          [](Module& module) {
                              module.Object()->AddComponent<UI::Views::InvoicesAndGuaranteesModule::InvoicesController>();
                          });
