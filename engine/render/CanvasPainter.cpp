@@ -319,8 +319,9 @@ void PaintPart(cairo_t* cr, cairo_surface_t* surface, const Rect& source, const 
         cairo_get_matrix(cr, &ctm);
         double dx = ctm.x0 + dest.x, dy = ctm.y0 + dest.y;
         if (ctm.xx == 1 && ctm.yy == 1 && ctm.xy == 0 && ctm.yx == 0 && dx == std::floor(dx) && dy == std::floor(dy)) {
+            // The filter stays as it is: at whole pixels and its own size every filter copies,
+            // and changing the context's own source pattern makes cairo 1.16 keep it forever.
             cairo_set_source_surface(cr, surface, dest.x, dest.y);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
             cairo_rectangle(cr, dest.x, dest.y, dest.width, dest.height);
             cairo_fill(cr);
             return;
