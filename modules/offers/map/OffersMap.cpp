@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
+#include "engine/location/LocationService.hpp"
 
 namespace Orvalis::UI::Views::Offers {
 
@@ -21,8 +22,60 @@ std::string Trim(const std::string& text) {
 
 void OffersMap::Awake() {
     if (IsBlank(googleApiKey)) Engine::Log::Warning("Missing Google API Key", Object());
-    isReady_ = geocoder != nullptr;
-    if (isReady_) OnReady.Raise();
+    Engine::LocationService* service = locationService.Get();
+    if (!service) return;
+    if (service->IsInitialized()) {
+        OnLocationInitialized();
+        return;
+    }
+    listeningForReady_ = true;
+    service->OnInitialized.Subscribe(this, &OffersMap::OnLocationInitialized);
+}
+
+void OffersMap::OnDestroy() {
+    if (Engine::LocationService* service = locationService.Get()) {
+        if (listeningForReady_) service->OnInitialized.Unsubscribe(this, &OffersMap::OnLocationInitialized);
+        if (isUserLocationTracking_) service->OnPositionChanged.Unsubscribe(this, &OffersMap::OnLocationChanged);
+    }
+}
+
+void OffersMap::OnLocationInitialized() {
+    if (listeningForReady_) {
+        listeningForReady_ = false;
+        if (Engine::LocationService* service = locationService.Get())
+            service->OnInitialized.Unsubscribe(this, &OffersMap::OnLocationInitialized);
+    }
+    isReady_ = true;
+    OnReady.Raise();
+}
+
+void OffersMap::StartUserLocationTracking() {
+    Engine::LocationService* service = locationService.Get();
+    if (isUserLocationTracking_ || !service) return;
+    isUserLocationTracking_ = true;
+    service->SetUpdatePosition(true);
+    const Engine::GeoCoordinate at = service->CurrentPosition();
+    lastGeolocation = CurrentGeolocation = {static_cast<float>(at.longitude), static_cast<float>(at.latitude)};
+    service->OnPositionChanged.Subscribe(this, &OffersMap::OnLocationChanged);
+}
+
+void OffersMap::StopUserLocationTracking() {
+    if (!isUserLocationTracking_) return;
+    isUserLocationTracking_ = false;
+    if (Engine::LocationService* service = locationService.Get()) {
+        service->SetUpdatePosition(false);
+        service->OnPositionChanged.Unsubscribe(this, &OffersMap::OnLocationChanged);
+    }
+}
+
+void OffersMap::OnLocationChanged() {
+    Engine::LocationService* service = locationService.Get();
+    if (!isUserLocationTracking_ || !service) return;
+    const Engine::GeoCoordinate at = service->CurrentPosition();
+    const Engine::Vector2 now{static_cast<float>(at.longitude), static_cast<float>(at.latitude)};
+    const double dx = double(now.x) - lastGeolocation.x, dy = double(now.y) - lastGeolocation.y;
+    if (dx * dx + dy * dy < 1e-10) return;
+    lastGeolocation = CurrentGeolocation = now;
 }
 
 void OffersMap::GetGeolocation(const std::string& searchText, GeolocationCallback callback) {
