@@ -1,0 +1,119 @@
+// Forwarding an invoice with ten full-size photographs (4000 x 3000 JPEG, decoded as the viewer
+// holds them): each photo resized to 1920 and encoded as JPEG at quality 75, then the share PDF
+// built from the ten files. Prints the resize-and-encode time, the PDF time, the longest
+// main-thread frame and the file's size beside the ten JPEGs' total.
+// Targets: at most 3 s in all, no main-thread frame over 16 ms, a file no larger than the ten
+// JPEGs plus 10 % and 100 kB.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Paths.hpp"
+#include "engine/core/Player.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/TestDriver.hpp"
+#include "engine/image/ImageCodec.hpp"
+#include "engine/image/Texture2D.hpp"
+#include "framework/utilities/TextureUtility.hpp"
+#include "modules/invoices/share/CustomFontResolver.hpp"
+#include "modules/invoices/share/PDFGenerator.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int PHOTOS = 10;
+constexpr int WIDTH = 4000;
+constexpr int HEIGHT = 3000;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+std::shared_ptr<Engine::Texture2D> Photo(int seed) {
+    std::vector<Engine::Color32> pixels(static_cast<std::size_t>(WIDTH) * HEIGHT);
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            pixels[static_cast<std::size_t>(y) * WIDTH + x] = {
+                static_cast<std::uint8_t>(x * 255 / WIDTH), static_cast<std::uint8_t>(y * 255 / HEIGHT),
+                static_cast<std::uint8_t>((x * 7 + y * 13 + seed * 31) % 256), 255};
+    auto jpeg = Engine::ImageCodec::EncodeJpeg(WIDTH, HEIGHT, pixels, 90);
+    return Engine::Texture2D::Decode(jpeg);
+}
+
+}  // namespace
+
+int main() {
+    Engine::Log::SetEcho(false);
+    const auto folder = std::filesystem::temp_directory_path() / "orvalis-invoice-share-bench";
+    std::filesystem::remove_all(folder);
+    Engine::Paths::SetPersistentDataPath(folder);
+    {
+        Engine::Player player;
+        Engine::TestDriver driver(player, 1.0 / 60);
+        auto* generator = Engine::SceneObject::Create("PDFGenerator")->AddComponent<Orvalis::PDFGenerator>();
+        driver.RunUntil([] { return Orvalis::CustomFontResolver::IsLoaded(); });
+        std::vector<std::shared_ptr<Engine::Texture2D>> photos;
+        for (int i = 0; i < PHOTOS; ++i) photos.push_back(Photo(i));
+
+        double longestFrame = 0;
+        auto step = [&] {
+            auto start = Clock::now();
+            driver.Step();
+            longestFrame = std::max(longestFrame, Ms(Clock::now() - start));
+        };
+
+        // Resize on the workers, then encode on a worker from a copy of the pixels.
+        const auto started = Clock::now();
+        std::vector<std::vector<std::uint8_t>> jpegs(PHOTOS);
+        int encoded = 0, failed = 0;
+        // One photo at a time: each resize reads its source's pixels on the main thread, and ten
+        // of those in one frame would stall it.
+        std::function<void(int)> resize = [&](int i) {
+            if (i == PHOTOS) return;
+            Orvalis::Utility::TextureUtility::ResizeTexture2D(
+                photos[i], 1920,
+                [&, i](std::shared_ptr<Engine::Texture2D> resized) {
+                    auto encoding = player.RunOnWorker(
+                        [w = resized->Width(), h = resized->Height(), pixels = resized->GetPixels32()] {
+                            return Engine::ImageCodec::EncodeJpeg(w, h, pixels, 75);
+                        });
+                    encoding.Then([&, i](std::vector<std::uint8_t> bytes) {
+                        jpegs[i] = std::move(bytes);
+                        ++encoded;
+                    });
+                    resize(i + 1);
+                },
+                [&, i] {
+                    ++failed;
+                    resize(i + 1);
+                });
+        };
+        resize(0);
+        while (encoded + failed < PHOTOS) step();
+        const auto resizedAt = Clock::now();
+        std::size_t jpegBytes = 0;
+        for (const auto& j : jpegs) jpegBytes += j.size();
+
+        std::string path;
+        bool done = false;
+        generator->CreateInvoiceSharePDF(jpegs, {"Naslov: Račun", "Trgovina: Žabac", "Ukupni trošak: 19,99€"}, "Račun",
+                                         "Račun", folder, [&](const std::string& p) {
+                                             path = p;
+                                             done = true;
+                                         });
+        while (!done) step();
+        const auto builtAt = Clock::now();
+        const auto size = path.empty() ? 0 : std::filesystem::file_size(path);
+        std::printf("resize + encode of %d photos: %.0f ms (%d failed)\n", PHOTOS, Ms(resizedAt - started), failed);
+        std::printf("PDF build: %.0f ms\n", Ms(builtAt - resizedAt));
+        std::printf("total: %.0f ms, longest main-thread frame: %.1f ms\n", Ms(builtAt - started), longestFrame);
+        std::printf("PDF %s: %zu bytes; the ten JPEGs: %zu bytes (limit %zu)\n", path.empty() ? "(none)" : "file",
+                    static_cast<std::size_t>(size), jpegBytes, jpegBytes + jpegBytes / 10 + 100 * 1024);
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}
