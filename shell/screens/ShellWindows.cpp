@@ -20,6 +20,7 @@
 #include "framework/views/ViewAnimationDataSO.hpp"
 #include "framework/windows/WindowHeader.hpp"
 #include "shell/onboarding/OnboardingWindow.hpp"
+#include "shell/settings/FontSizeUpdater.hpp"
 #include "shell/windows/DialogWindow.hpp"
 #include "shell/windows/MessageWindow.hpp"
 
@@ -110,6 +111,7 @@ Engine::SceneObject* BuildMessageWindow(Engine::SceneObject* parent) {
     window->loadingIndicator = loading;
     window->messageIconHolder = holder;
     window->messageText = Kit::TextLabel(body, "MessageText", {.cell = {.flexibleWidth = 1}, .text = S::BODY});
+    FontSizeUpdater::Follow(window->messageText->TextComponent());
     window->button = Kit::Button(root, "ActionButton", WindowButton(S::ACCENT, S::PANEL, Cell::Size(-1, 110)));
 
     auto disc = ShapeSprites::Disc(64);
@@ -145,6 +147,7 @@ Engine::SceneObject* BuildOnboardingWindow(Engine::SceneObject* parent) {
 
     Engine::ScrollRect* scroll = Kit::ScrollColumn(root, "MessageArea", {.place = Placement::Sized({780, 520})});
     window->messageText = Kit::Label(scroll->Content()->Object(), "MessageText", {.text = S::MESSAGE});
+    FontSizeUpdater::Follow(window->messageText.Get());
     window->_messageScrollRect = Engine::RectTransform::Of(scroll->Object());
     window->_messageScrollRectContentWindow = scroll->Content();
     window->_messageTextRect = Engine::RectTransform::Of(window->messageText->Object());

@@ -24,6 +24,10 @@ public:
     // The size a text gets for `group` under `maxSizeOverride`.
     static int SizeFor(Orvalis::User::FontSizeGroup group, int maxSizeOverride);
 
+    // Puts an updater for `text` on the text's own object, so a screen builder gives a reading
+    // text the user's size in one line. Null text: nothing is added.
+    static FontSizeUpdater* Follow(Engine::Text* text, int maxSizeOverride = -1);
+
     // Component
     void OnEnable() override;
     void OnDisable() override;

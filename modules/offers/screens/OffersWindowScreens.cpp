@@ -40,6 +40,7 @@
 #include "modules/offers/windows/OfferWindow.hpp"
 #include "modules/offers/windows/OffersRetailersFilterWindow.hpp"
 #include "shell/localization/LocalizationController.hpp"
+#include "shell/settings/FontSizeUpdater.hpp"
 
 namespace Orvalis::Offers {
 
@@ -164,6 +165,7 @@ OfferControl* BuildOfferRow(Engine::SceneObject* content) {
     control->sponsoredOfferForeground = marks.sponsored->Find("Text");
     control->expiresSoonIcon = marks.expiresSoon;
     control->detailsText = Kit::TextLabel(row, "Details", {.text = S::MESSAGE});
+    FontSizeUpdater::Follow(control->detailsText->TextComponent());
     Engine::SceneObject* buttons = Kit::Row(row, "Buttons", {.cell = Cell::Size(-1, 100), .gap = S::GAP, .expandWidth = false})->Object();
     control->openWindowButton = Kit::PlainButton(buttons, "OpenButton", ActionButton(Cell::Size(300, 100)), Localized("OpenOffer"));
     control->gotoUrlButton = Kit::Button(buttons, "GotoUrlButton", ActionButton(Cell::Size(340, 100)), Localized("GoToWebPage"));
@@ -208,6 +210,7 @@ Engine::SceneObject* BuildOfferWindow(Engine::SceneObject* parent) {
     window->expiresSoonIcon = marks.expiresSoon;
     window->_aboveTextVideoPlayerControl = BuildMedia(body, "AboveTextMedia");
     window->detailsText = Kit::TextLabel(body, "Details", {.text = S::MESSAGE});
+    FontSizeUpdater::Follow(window->detailsText->TextComponent());
     window->_belowTextVideoPlayerControl = BuildMedia(body, "BelowTextMedia");
     window->gotoUrlButton = Kit::Button(body, "GotoUrlButton", ActionButton(Cell::Size(-1, 110)), Localized("GoToWebPage"));
     return root;

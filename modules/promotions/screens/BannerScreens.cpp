@@ -27,6 +27,7 @@
 #include "modules/promotions/controls/SinglePromotionControl.hpp"
 #include "modules/promotions/windows/PromotionBannerWindow.hpp"
 #include "modules/promotions/windows/SpecialPromotionWindow.hpp"
+#include "shell/settings/FontSizeUpdater.hpp"
 
 namespace Orvalis::Promotions {
 
@@ -147,6 +148,7 @@ Engine::SceneObject* BuildPromotionBannerWindow(Engine::SceneObject* parent) {
     window->_descriptionTextRoot = Kit::Node(column, "Description", {}, Cell::Size(-1, 600))->Object();
     window->_descriptionText =
         Kit::TextLabel(window->_descriptionTextRoot.Get(), "Text", {.place = Placement::Fill(), .text = S::MESSAGE});
+    FontSizeUpdater::Follow(window->_descriptionText->TextComponent());
     window->_belowDescriptionPromotionImageVideoPlayerRoot = MediaRoot(column, "BelowDescription", player);
     window->_belowDescriptionPromotionImageVideoPlayer = player;
 
@@ -183,6 +185,7 @@ Engine::SceneObject* BuildSpecialPromotionWindow(Engine::SceneObject* parent) {
     viewer->imageControl = picture->AddComponent<GifPlayer>();
     viewer->imageControl->image = Kit::Image(picture, "Image", {.place = Placement::Fill(), .preserveAspect = true});
     viewer->textControl = Kit::TextLabel(content, "Text", {.cell = Cell::Size(-1, 600), .text = S::MESSAGE});
+    FontSizeUpdater::Follow(viewer->textControl->TextComponent());
     window->scrollView = viewer;
 
     Engine::SceneObject* holder = Kit::Node(root, "OpenUrl", {}, Cell::Size(-1, S::BUTTON_HEIGHT))->Object();

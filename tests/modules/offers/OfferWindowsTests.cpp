@@ -11,6 +11,7 @@
 #include "engine/image/Sprite.hpp"
 #include "engine/image/Texture2D.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 #include "framework/controls/ButtonControl.hpp"
 #include "framework/controls/TextControl.hpp"
 #include "modules/offers/controls/ExpiresSoonIcon.hpp"
@@ -18,6 +19,8 @@
 #include "modules/offers/screens/OffersWindowScreens.hpp"
 #include "modules/offers/windows/ListOffersWindow.hpp"
 #include "modules/offers/windows/OfferWindow.hpp"
+#include "shell/settings/FontSizeManager.hpp"
+#include "shell/settings/SettingsScreens.hpp"
 #include "support/PlayerFixture.hpp"
 #include "tests/shell/app/ShellFixture.hpp"
 
@@ -55,6 +58,56 @@ protected:
     }
     std::shared_ptr<Retailer> retailer;
 };
+
+// The same windows with the user's text size in the scene, as the app builds it.
+class OfferTextSizeTests : public ShellFixture {
+protected:
+    OfferTextSizeTests() {
+        addParts = [](Orvalis::MainSceneParts& parts) { Orvalis::Settings::AddToMainScene(parts); };
+        Orvalis::Offers::RegisterOffersWindowScreens();
+        StartApp();
+        driver->Step();
+    }
+};
+
+TEST_F(OfferTextSizeTests, OfferTextsFollowTheTextSizeAndTheButtonsDoNot) {
+    using Orvalis::User::FontSizeGroup;
+    Orvalis::User::FontSizeManager* manager = Orvalis::User::FontSizeManager::Instance.Get();
+    ASSERT_NE(manager, nullptr);
+    auto retailer = std::make_shared<Retailer>();
+    retailer->Name = "Kvart";
+    auto offer = MakeOffer("-30%", "https://example.invalid/o");
+    auto* window = windows->GetWindow<OfferWindow>();
+    auto* list = windows->GetWindow<ListOffersWindow>();
+    ASSERT_TRUE(window && list);
+    window->Open(retailer, offer, true);
+    list->Open(retailer, {offer}, true);
+    driver->Step();
+    Engine::Text* windowText = window->detailsText->TextComponent();
+    Engine::Text* rowText = list->Controls().at(0)->detailsText->TextComponent();
+    Engine::Text* button = window->gotoUrlButton->text.Get();
+    ASSERT_TRUE(windowText && rowText && button);
+    const float buttonSize = button->FontSize();
+    EXPECT_EQ(windowText->FontSize(), 63) << "the settings' default is Large";
+    EXPECT_EQ(rowText->FontSize(), 63);
+
+    struct Case {
+        FontSizeGroup group;
+        float size;
+    } const cases[] = {{FontSizeGroup::Small, 50}, {FontSizeGroup::Medium, 55}, {FontSizeGroup::Large, 63}};
+    for (const Case& c : cases) {
+        manager->SetFontSizeGroup(c.group);
+        EXPECT_EQ(windowText->FontSize(), c.size) << static_cast<int>(c.group);
+        EXPECT_EQ(rowText->FontSize(), c.size) << static_cast<int>(c.group);
+        EXPECT_EQ(button->FontSize(), buttonSize) << "buttons keep their size";
+    }
+    // A row built while Small is in use starts at that size.
+    manager->SetFontSizeGroup(FontSizeGroup::Small);
+    list->Open(retailer, {offer, offer}, true);
+    driver->Step();
+    ASSERT_EQ(list->Controls().size(), 2u);
+    EXPECT_EQ(list->Controls().at(1)->detailsText->TextComponent()->FontSize(), 50);
+}
 
 TEST_F(OfferWindowsTests, OfferTextHeadlineAndWebButton) {
     struct Case {
