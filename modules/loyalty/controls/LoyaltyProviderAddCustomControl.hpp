@@ -30,6 +30,17 @@ public:
     // The barcode mark for PhysicalCard, the QR mark for every other value (Undefined too).
     void Initialize(LoyaltyGeneralType cardType);
 
+    // Starts the scan of a new card of the user's own; an accepted scan saves it under the
+    // typed name.
+    void OnClicked();
+
+    // Control: the row's logo takes the module's first gradient colour.
+    void OnAppearanceChangedEventHandler(const Appearance& appearance) override;
+
+    // Component
+    void Awake() override;
+    void Start() override;
+
     LoyaltyGeneralType Type() const { return type; }
     Engine::RectTransform* Rect() const { return rect.Get(); }
 

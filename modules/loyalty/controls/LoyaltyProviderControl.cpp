@@ -13,7 +13,11 @@
 #include "framework/controls/ButtonControl.hpp"
 #include "framework/misc/LoadingIndicator.hpp"
 #include "framework/utilities/RichTextUtility.hpp"
+#include "engine/device/Application.hpp"
+#include "modules/loyalty/controller/LoyaltyController.hpp"
 #include "modules/loyalty/favorites/LoyaltyFavoritesManager.hpp"
+#include "modules/loyalty/windows/LoyaltyProviderWindow.hpp"
+#include "shell/app/WindowsController.hpp"
 #include "shell/localization/LocalizationController.hpp"
 
 namespace Orvalis::UI::Views::Loyalty {
@@ -44,7 +48,7 @@ std::string Localized(const char* entry) {
 
 // The saved-card key: "USER_" + name for the user's own cards, else the provider id.
 std::string CardKey(const LoyaltyProvider& provider) {
-    return provider.IsUserDefined ? provider.CustomId : std::to_string(provider.Id);
+    return User::LoyaltyFavoritesManager::CardKey(provider);
 }
 
 bool CardIsFavorite(const LoyaltyProvider& provider) {
@@ -63,8 +67,98 @@ bool AppIsFavorite(const LoyaltyProvider& provider) {
 
 }  // namespace
 
+void LoyaltyProviderControl::Awake() {
+    Control::Awake();
+    if (auto* favorite = favoritesButton.Get()) favorite->OnClick().AddListener(this, [this] { ToggleFavorite(); });
+    if (Engine::Button* details = detailsButton.Get()) details->onClick.AddListener(this, [this] { OnDetailsClicked(); });
+    if (auto* action = scanButton.Get()) action->OnClick().AddListener(this, [this] { OnActionClicked(); });
+}
+
+void LoyaltyProviderControl::OnEnable() {
+    Control::OnEnable();
+    ShowFavoriteFlag();
+}
+
+void LoyaltyProviderControl::ShowFavoriteFlag() {
+    auto* favorite = favoritesButton.Get();
+    if (!favorite) return;
+    if (!provider) {
+        favorite->SetActive(false);
+        return;
+    }
+    if (type == LoyaltyGeneralType::App)
+        favorite->SetActive(AppIsFavorite(*provider));
+    else if (type == LoyaltyGeneralType::PhysicalCard || type == LoyaltyGeneralType::DigitalCard)
+        favorite->SetActive(CardIsFavorite(*provider));
+}
+
+void LoyaltyProviderControl::OnFavoriteStateChanged(const std::string& key, bool) {
+    if (!provider || !User::LoyaltyFavoritesManager::Instance) return;
+    if (key == std::to_string(provider->Id)) ShowFavoriteFlag();
+}
+
+void LoyaltyProviderControl::StopListeningToFavorites() {
+    if (auto* favorites = User::LoyaltyFavoritesManager::Instance.Get()) {
+        favorites->OnCardFavoriteStateUpdated.Unsubscribe(this, &LoyaltyProviderControl::OnFavoriteStateChanged);
+        favorites->OnAppFavoriteStateUpdated.Unsubscribe(this, &LoyaltyProviderControl::OnFavoriteStateChanged);
+    }
+}
+
+void LoyaltyProviderControl::ToggleFavorite() {
+    auto* favorites = User::LoyaltyFavoritesManager::Instance.Get();
+    if (!provider || !favorites) return;
+    if (type == LoyaltyGeneralType::App) {
+        favorites->SetAppToFavoriteList(*provider, !AppIsFavorite(*provider));
+    } else if (type == LoyaltyGeneralType::PhysicalCard || type == LoyaltyGeneralType::DigitalCard) {
+        favorites->SetCardFavoriteState(*provider, type, !CardIsFavorite(*provider));
+    }
+    ShowFavoriteFlag();
+}
+
+void LoyaltyProviderControl::OnActionClicked() {
+    if (!provider) return;
+    EventLogging::AnalyticsEventDetails details;
+    details.clientId = provider->ClientId;
+    details.loyaltyProviderId = provider->Id;
+    details.loyaltyProviderName = provider->Name;
+    if (type == LoyaltyGeneralType::App) {
+        std::optional<std::string> link = LoyaltyProviderWindow::LinkOf(*provider, type);
+        if (!link) return;
+        EventLogging::AnalyticsEvent::Log("loyalty_module", "app_download_button_click", provider->Name, details);
+        Engine::Application::OpenURL(*link);
+        return;
+    }
+    if (type != LoyaltyGeneralType::PhysicalCard && type != LoyaltyGeneralType::DigitalCard) return;
+    auto* favorites = User::LoyaltyFavoritesManager::Instance.Get();
+    auto* controller = LoyaltyController::Instance.Get();
+    bool hasCode = favorites && favorites->ContainsCardInMyList(*provider, type).second;
+    EventLogging::AnalyticsEvent::Log("loyalty_module", "card_scan_button_click", provider->Name, details);
+    if (!controller) return;
+    std::shared_ptr<LoyaltyProvider> scanned = provider;
+    LoyaltyGeneralType kind = type;
+    controller->StartScan(scanned, kind, !hasCode, [scanned, kind](bool success, const std::string&, const std::string& code) {
+        if (!success) return;
+        (kind == LoyaltyGeneralType::PhysicalCard ? scanned->BarCode : scanned->QRCode) = code;
+        if (auto* manager = User::LoyaltyFavoritesManager::Instance.Get()) manager->SetCardBarcode(*scanned, kind, code);
+    });
+}
+
+void LoyaltyProviderControl::OnDetailsClicked() {
+    if (!provider) return;
+    bool app = type == LoyaltyGeneralType::App;
+    if (IsBlank(app ? provider->AppDescription : provider->CardDescription)) return;
+    auto* windows = ApplicationManagement::WindowsController::Instance.Get();
+    auto* window = windows ? windows->GetWindow<LoyaltyProviderWindow>() : nullptr;
+    if (!window) return;
+    Engine::Ref<LoyaltyProviderControl> self(this);
+    window->Open(provider, type, [self] {
+        if (self) self->ShowFavoriteFlag();
+    }, true);
+}
+
 void LoyaltyProviderControl::Initialize(std::shared_ptr<LoyaltyProvider> value, LoyaltyGeneralType kind) {
     StopWaitingForLogo();
+    StopListeningToFavorites();
     type = kind;
     bool ownCard = value && value->IsUserDefined;
     ShowIndicator(cardLoadingIndicator, !ownCard);
@@ -80,6 +174,11 @@ void LoyaltyProviderControl::Initialize(std::shared_ptr<LoyaltyProvider> value, 
     bool app = kind == LoyaltyGeneralType::App;
     bool card = kind == LoyaltyGeneralType::PhysicalCard || kind == LoyaltyGeneralType::DigitalCard;
     if (!app && !card) return;
+    if (auto* favorites = User::LoyaltyFavoritesManager::Instance.Get()) {
+        Engine::Event<const std::string&, bool>& changed =
+            app ? favorites->OnAppFavoriteStateUpdated : favorites->OnCardFavoriteStateUpdated;
+        changed.Subscribe(this, &LoyaltyProviderControl::OnFavoriteStateChanged);
+    }
 
     if (Engine::Image* mark = typeImage.Get()) {
         mark->Object()->SetActive(card);
@@ -144,6 +243,7 @@ void LoyaltyProviderControl::StopWaitingForLogo() {
 
 void LoyaltyProviderControl::OnDestroy() {
     StopWaitingForLogo();
+    StopListeningToFavorites();
     Control::OnDestroy();
 }
 

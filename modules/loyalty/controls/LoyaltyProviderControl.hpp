@@ -3,6 +3,7 @@
 // the favourite button, the details button and the action button (scan a card, download an
 // app), filled from its provider.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/models/LoyaltyGeneralType.hpp"
@@ -64,10 +65,21 @@ public:
     LoyaltyGeneralType Type() const { return type; }
     Engine::RectTransform* Rect() const { return rect.Get(); }
 
+    // The action button: a card's scan, an app's store page.
+    void OnActionClicked();
+    // The details window of the row's kind (nothing without a description).
+    void OnDetailsClicked();
+    void ToggleFavorite();
+
     // Component
+    void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:
+    void OnFavoriteStateChanged(const std::string& key, bool state);
+    void ShowFavoriteFlag();
+    void StopListeningToFavorites();
     void StopWaitingForLogo();
     void ShowLogo(bool app);
     void LogShown(const char* eventName);

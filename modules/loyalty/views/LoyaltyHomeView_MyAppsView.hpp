@@ -1,0 +1,29 @@
+#pragma once
+// The user's saved apps: one tile per app; the add button opens the catalogue of all apps.
+#include "modules/loyalty/views/LoyaltyCardsGridView.hpp"
+
+namespace Orvalis::UI::Views::Loyalty {
+
+}  // namespace Orvalis::UI::Views::Loyalty
+namespace Nimbrel::UI::Controls {
+class ButtonControl;
+class TabGroup;
+}  // namespace Nimbrel::UI::Controls
+namespace Orvalis::UI::Views::Loyalty {
+
+class LoyaltyHomeView_MyAppsView : public LoyaltyCardsGridView {
+public:
+    LoyaltyHomeView_MyAppsView() : LoyaltyCardsGridView({.apps = true, .favorites = false}) {}
+
+    // Set on the screen resource: the tab group whose tab 1 is the catalogue of all apps.
+    Engine::Ref<Nimbrel::UI::Controls::TabGroup> tabGroup;
+    Engine::Ref<Nimbrel::UI::Controls::ButtonControl> addButton;
+
+    // Component
+    void Awake() override;
+
+protected:
+    void OnGridEnabled() override;
+};
+
+}  // namespace Orvalis::UI::Views::Loyalty
