@@ -11,6 +11,8 @@
 #include "modules/loyalty/controller/LoyaltyController.hpp"
 #include "modules/loyalty/favorites/LoyaltyFavoritesManager.hpp"
 #include "modules/loyalty/screens/CodeScanScreens.hpp"
+#include "modules/loyalty/screens/LoyaltyViewsScreens.hpp"
+#include "shell/localization/LocalizationController.hpp"
 #include "modules/loyalty/views/CodeView.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
@@ -44,12 +46,28 @@ void AddToMainScene(MainSceneParts& parts) {
 
 void RegisterLoyaltyScreens() {
     using namespace ApplicationManagement::Modules;
-    RegisterModuleScreen({.name = "LoyaltyModule",
-                          .tag = "loyalty_module",
-                          .appearance = {{0.12f, 0.53f, 0.90f, 1}, {0.05f, 0.28f, 0.63f, 1}},
-                          .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); }}},
-                          .views = {[](Engine::SceneObject* views) -> Nimbrel::UI::Views::View* { return BuildCodeView(views); }}},
-                         [](Module& module) { module.Object()->AddComponent<UI::Views::Loyalty::LoyaltyController>(); });
+    RegisterLoyaltyViewScreens();
+    // Built when the module opens, so that its texts are in the locale of that moment.
+    Engine::Resources::RegisterScreen("Modules/LoyaltyModule", [](Engine::SceneObject* parent) {
+        Engine::BuildScope scope;
+        auto localized = [](const char* entry) {
+            auto* localization = ApplicationManagement::LocalizationController::Instance.Get();
+            return localization ? localization->GetLocalizedString("LoyaltyModule", entry) : std::string(entry);
+        };
+        Module* module = BuildModuleRoot(
+            parent, {.name = "LoyaltyModule",
+                     .tag = "loyalty_module",
+                     .appearance = {{0.12f, 0.53f, 0.90f, 1}, {0.05f, 0.28f, 0.63f, 1}},
+                     .tabs = {{"HomeButton", BuildHomeView, localized("HomeTab")},
+                              {"CardsButton", BuildCardsTab, localized("CardsTab")},
+                              {"AppsButton", BuildAppsTab, localized("AppsTab")},
+                              {"FavoritesButton", BuildFavoritesTab, localized("FavoritesTab")},
+                              {"SearchButton", BuildSearchView, localized("SearchTab")}},
+                     .views = {[](Engine::SceneObject* views) -> Nimbrel::UI::Views::View* { return BuildCodeView(views); }}});
+        ConnectCodeView(*module);
+        module->Object()->AddComponent<UI::Views::Loyalty::LoyaltyController>();
+        return module->Object();
+    });
     Engine::Resources::RegisterScreen(UI::Views::Loyalty::LoyaltyController::SCAN_SCREEN_RESOURCE, BuildCodeScanScreen);
 }
 

@@ -96,6 +96,8 @@ protected:
         StartApp();
         driver->Step();
         if (cameraStep) DeviceCameraController::Instance->InitializeCamera();
+        // The module's views show their tutorials, which the back key would close first.
+        windows->SetOnboardingEnabled(false);
         app->OpenModule("LoyaltyModule");
         controller = LoyaltyController::Instance.Get();
         ASSERT_NE(controller, nullptr);
