@@ -44,6 +44,17 @@ constexpr DemoProvider PROVIDERS[] = {
     {320, "Kutak Drogerija", 2, true, true, true, true, false, "kutak"},
 };
 
+// Further providers, so that every list fills several pages; names A to Z.
+constexpr const char* MORE_NAMES[] = {
+    "Adria Pet",      "Alfa Sport",        "Amfora Dom",       "Bijela Pekara",   "Bor Vrt",
+    "Cvjetni Kutak",  "Delta Gorivo",      "Dubrava Moda",     "Eko Tržnica",     "Fino Kava",
+    "Gaj Zdravlje",   "Hrast Namještaj",   "Iskra Elektro",    "Jadran Ribarnica", "Kocka Igračke",
+    "Lipa Ljekarna",  "Luka Kozmetika",    "Maslina Deli",     "Orah Bio",        "Paprika Market",
+    "Rosa Parfumerija", "Sidro Nautika",   "Tratinčica Cvjećarna", "Uljara Stari Mlin", "Vjetar Bicikli",
+    "Zlatna Ribica",  "Žitnica Pekara",
+};
+constexpr int MORE_CATEGORIES[] = {0, 1, 2, 5, 8, 9, 12, 13, 14, 15, 16, 20, 99};
+
 std::optional<std::string> Param(const LoyaltyDemo::Params& params, const char* key) {
     auto it = params.find(key);
     if (it == params.end()) return std::nullopt;
@@ -136,6 +147,47 @@ LoyaltyDemo::LoyaltyDemo() {
         providers_.push_back(std::move(record));
         ++index;
     }
+    static constexpr int POSITIONS[] = {0, 1, 3};
+    for (std::size_t i = 0; i < std::size(MORE_NAMES); ++i, ++index) {
+        const std::string name = MORE_NAMES[i];
+        const std::string site = "https://more-" + std::to_string(i) + ".example.org";
+        const std::string logo = OffersDemoLogoPath(101 + index % 20);
+        const bool digital = i % 3 == 0;
+        const bool app = i % 4 != 3;
+        Json record = {{"Id", 321 + static_cast<int>(i)},
+                       {"Name", name},
+                       {"Category", MORE_CATEGORIES[i % std::size(MORE_CATEGORIES)]},
+                       {"IsEnabled", true},
+                       {"ClientId", 800 + index},
+                       {"LogoImagePath", logo},
+                       {"OfficialWebsiteUrl", site},
+                       {"HasLoyaltyCard", true},
+                       {"IsCardSponsored", false},
+                       {"HasDigitalCard", digital},
+                       {"IsAppSponsored", false},
+                       {"CardDescription", "Kartica " + name + ": popusti i bodovi za vjerne kupce."},
+                       {"CardDescriptionImagePath", OffersDemoPicturePath(index % 20)},
+                       {"CardDescriptionImageCount", 1},
+                       {"CardDescriptionImagePosition", POSITIONS[i % 3]}};
+        if (digital) {
+            record["DigitalCardImagePath"] = logo;
+            record["DigitalCardDescription"] = "Digitalna kartica " + name + " u mobitelu.";
+        }
+        if (app) {
+            record["AppLogoImagePath"] = logo;
+            record["AppDescription"] = "Aplikacija " + name + " s ponudama tjedna.";
+            record["AppDescriptionImagePath"] = OffersDemoPicturePath((index + 3) % 20);
+            record["AppDescriptionImageCount"] = 1;
+            record["AppDescriptionImagePosition"] = POSITIONS[(i + 1) % 3];
+            record["AndroidAppDownloadUrl"] = site + "/android";
+            record["iOSAppDownloadUrl"] = site + "/ios";
+        }
+        providers_.push_back(std::move(record));
+    }
+    // The lists come in name order after the sponsored entries, as the letter headings expect.
+    std::stable_sort(providers_.begin(), providers_.end(), [](const Json& a, const Json& b) {
+        return a["Name"].get<std::string>() < b["Name"].get<std::string>();
+    });
 }
 
 Json LoyaltyDemo::Initialization() const {

@@ -61,7 +61,7 @@ TEST_F(LoyaltyDemoRoutesTests, StartUpAndContent) {
         EXPECT_TRUE(p->LogoImagePath.has_value()) << p->Name;
         EXPECT_EQ(p->AppLogoImagePath.has_value(), p->AndroidAppDownloadUrl.has_value()) << p->Name;
     }
-    EXPECT_EQ(decoded->LoyaltyProviders.size(), 20u) << "no page asked: every provider";
+    EXPECT_EQ(decoded->LoyaltyProviders.size(), 47u) << "no page asked: every provider";
     EXPECT_EQ(categories, (std::set<int>{0, 1, 2, 5, 8, 9, 12, 13, 14, 15, 16, 20, 30, 99}));
     EXPECT_GT(cards, 10);
     EXPECT_GT(digital, 5);
@@ -75,14 +75,16 @@ TEST_F(LoyaltyDemoRoutesTests, StartUpAndContent) {
 }
 
 TEST_F(LoyaltyDemoRoutesTests, EveryQueryPieceNarrowsTheAnswer) {
-    // The all-cards list: sponsored cards first, ten a page.
+    // The all-cards list: sponsored cards first, then by name, ten a page; at least three
+    // pages for each list.
     std::vector<int> firstPage = Ids("?type=0&categories=0,1,2,5,8,9,12,13,14,15,16,20,30,99&searchText=&pageNumber=1");
     ASSERT_EQ(firstPage.size(), 10u);
-    EXPECT_EQ(firstPage[0], 301);
-    EXPECT_EQ(firstPage[1], 320);
-    std::vector<int> secondPage = Ids("?type=0&pageNumber=2");
-    EXPECT_FALSE(secondPage.empty());
-    EXPECT_TRUE(Ids("?type=0&pageNumber=3").empty());
+    EXPECT_EQ(firstPage[0], 320) << "Kutak Drogerija";
+    EXPECT_EQ(firstPage[1], 301) << "Kvart Market";
+    EXPECT_EQ(firstPage[2], 321) << "Adria Pet, the first name";
+    EXPECT_EQ(Ids("?type=0&pageNumber=3").size(), 10u);
+    EXPECT_EQ(Ids("?type=1&pageNumber=3").size(), 10u);
+    EXPECT_TRUE(Ids("?type=0&pageNumber=6").empty());
     // The all-apps list: the sponsored apps first, only providers with an app.
     std::vector<int> apps = Ids("?type=1&pageNumber=1");
     ASSERT_GE(apps.size(), 2u);
@@ -90,7 +92,7 @@ TEST_F(LoyaltyDemoRoutesTests, EveryQueryPieceNarrowsTheAnswer) {
     EXPECT_EQ(apps[1], 315);
     for (int id : apps) EXPECT_NE(id, 302) << "302 has no app";
     // Favourites: the saved ids of a kind, no page.
-    EXPECT_EQ(Ids("?ids=316,302,305&type=0"), (std::vector<int>{302, 305}));
+    EXPECT_EQ(Ids("?ids=316,302,305&type=0"), (std::vector<int>{305, 302}));
     EXPECT_EQ(Ids("?ids=316,302,305&type=1"), (std::vector<int>{316}));
     // Card kinds, categories, an empty selection sent as -1, the search text any case.
     for (int id : Ids("?cardType=1")) EXPECT_NE(id, 302);
