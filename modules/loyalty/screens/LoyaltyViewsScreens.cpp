@@ -74,7 +74,7 @@ constexpr float SEARCH = 140;
 constexpr float ROW = 230;
 constexpr float TILE_W = 480;
 constexpr float TILE_H = 300;
-constexpr float APP_TILE = 300;
+constexpr float APP_TILE_SIZE = 300;
 constexpr const char* HEART = "\xE2\x99\xA5";
 
 std::string Localized(const char* entry, const char* table = "LoyaltyModule") {
@@ -166,7 +166,7 @@ Engine::SceneObject* BuildProviderRow(Engine::SceneObject* parent) {
 // A grid tile: the logo over the card colour, the name while there is no logo, the no-code
 // overlay and the favourite button.
 LoyaltyCardControl* BuildTile(Engine::SceneObject* content, bool app) {
-    Engine::RectTransform* rect = Kit::Node(content, "Tile", Placement::Sized(app ? Engine::Vector2{APP_TILE, APP_TILE}
+    Engine::RectTransform* rect = Kit::Node(content, "Tile", Placement::Sized(app ? Engine::Vector2{APP_TILE_SIZE, APP_TILE_SIZE}
                                                                                 : Engine::Vector2{TILE_W, TILE_H}));
     Engine::SceneObject* object = rect->Object();
     auto* tile = object->AddComponent<LoyaltyCardControl>();
@@ -210,7 +210,7 @@ Grid* BuildGrid(Engine::SceneObject* parent, const std::string& name, bool app, 
     content->AddComponent<Engine::ContentSizeFitter>()->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
     auto* grid = content->AddComponent<Tussock::GridLayoutGroupExtended>();
     grid->SetPadding({24, 24, 24, 40});
-    grid->SetCellSize(app ? Engine::Vector2{APP_TILE, APP_TILE} : Engine::Vector2{TILE_W, TILE_H});
+    grid->SetCellSize(app ? Engine::Vector2{APP_TILE_SIZE, APP_TILE_SIZE} : Engine::Vector2{TILE_W, TILE_H});
     grid->SetSpacing({S::GAP, S::GAP});
     grid->SetConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
     grid->SetConstraintCount(app ? 3 : 2);
@@ -219,7 +219,7 @@ Grid* BuildGrid(Engine::SceneObject* parent, const std::string& name, bool app, 
     scrollView->scrollRect = scroll;
     scrollView->applyAppearanceChanges = false;
     view->scrollView = scrollView;
-    view->controlTemplate = BuildTile(content, app);
+    view->controlTemplate = app ? APP_TILE : CARD_TILE;
     for (int i = 0; i < (app ? 2 : 1); ++i) {
         Engine::SceneObject* filler = Kit::Node(content, "Filler" + std::to_string(i), Placement::Sized({TILE_W, TILE_H}))->Object();
         filler->SetActive(false);
@@ -379,7 +379,7 @@ Nimbrel::UI::Views::View* BuildSearchView(Engine::SceneObject* views) {
     scrollView->scrollRect = scroll;
     scrollView->applyAppearanceChanges = false;
     view->scrollView = scrollView;
-    view->controlTemplate = BuildProviderControl(scroll->Content()->Object(), {}, Cell::Size(-1, ROW));
+    view->controlTemplate = SEARCH_ROW;
     view->noResultsText = Kit::Label(root, "NoResults", {.place = Placement::At({0.5f, 1}, {900, 200}, {0, -(SEARCH + 200)}),
                                                          .text = S::BODY.Aligned(Engine::TextAnchor::MiddleCenter)},
                                      Localized("NoResults"));
@@ -445,6 +445,18 @@ Engine::SceneObject* BuildProviderWindow(Engine::SceneObject* parent) {
 void RegisterLoyaltyViewScreens() {
     Engine::Resources::RegisterScreen(PROVIDER_ROW, BuildProviderRow);
     Engine::Resources::RegisterScreen(PROVIDER_WINDOW, BuildProviderWindow);
+    Engine::Resources::RegisterScreen(SEARCH_ROW, [](Engine::SceneObject* parent) {
+        Engine::BuildScope scope;
+        return BuildProviderControl(parent, {}, Cell::Size(-1, ROW))->Object();
+    });
+    Engine::Resources::RegisterScreen(CARD_TILE, [](Engine::SceneObject* parent) {
+        Engine::BuildScope scope;
+        return BuildTile(parent, false)->Object();
+    });
+    Engine::Resources::RegisterScreen(APP_TILE, [](Engine::SceneObject* parent) {
+        Engine::BuildScope scope;
+        return BuildTile(parent, true)->Object();
+    });
 }
 
 }  // namespace Orvalis::Loyalty

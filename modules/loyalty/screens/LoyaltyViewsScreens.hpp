@@ -9,6 +9,9 @@
 namespace Orvalis::Loyalty {
 
 inline constexpr const char* PROVIDER_ROW = "Loyalty/ProviderRow";
+inline constexpr const char* SEARCH_ROW = "Loyalty/SearchRow";
+inline constexpr const char* CARD_TILE = "Loyalty/CardTile";
+inline constexpr const char* APP_TILE = "Loyalty/AppTile";
 inline constexpr const char* PROVIDER_WINDOW = "Windows/LoyaltyProviderWindow";
 
 // The row resource and the provider window.

@@ -36,7 +36,6 @@ std::string LoadingErrorText() {
 
 void LoyaltyCardsGridView::Awake() {
     View::Awake();
-    if (LoyaltyCardControl* tile = controlTemplate.Get()) tile->Object()->SetActive(false);
     ShowNoResults(false, false);
 }
 
@@ -163,11 +162,14 @@ void LoyaltyCardsGridView::Build(const ProviderList& providers) {
         std::tie(entries, kinds) = LoyaltyController::SeparateCards(providers, !kind_.favorites);
     }
     Engine::RectTransform* content = scrollView ? scrollView->Content() : nullptr;
-    LoyaltyCardControl* prototype = controlTemplate.Get();
     std::vector<Engine::RectTransform*> rects;
-    for (std::size_t i = 0; i < entries.size() && content && prototype; ++i) {
-        LoyaltyCardControl* tile = Engine::Resources::Instantiate(prototype, content->Object());
-        if (!tile) continue;
+    for (std::size_t i = 0; i < entries.size() && content; ++i) {
+        Engine::SceneObject* object = Engine::Resources::Instantiate(controlTemplate, content->Object());
+        LoyaltyCardControl* tile = object ? object->GetComponentInChildren<LoyaltyCardControl>(true) : nullptr;
+        if (!tile) {
+            if (object) Engine::Destroy(object);
+            continue;
+        }
         if (Engine::RectTransform* rect = Engine::RectTransform::Of(tile->Object())) {
             rect->SetLocalScale({0, 0, 0});  // the grid animation grows it
             rects.push_back(rect);

@@ -46,7 +46,7 @@ public:
     };
 
     // Set on the screen resource.
-    Engine::Ref<LoyaltyCardControl> controlTemplate;
+    std::string controlTemplate;  // the tile's screen resource
     std::vector<Engine::Ref<LoyaltyCardControl>> controls;
     Engine::Ref<Engine::SceneObject> noResultsGO;
     Engine::Ref<Engine::Text> noResultsText;  // inside noResultsGO; may be absent

@@ -19,7 +19,6 @@ using Database::Models::LoyaltyProvider;
 
 void LoyaltySearchView::Awake() {
     View::Awake();
-    if (LoyaltyProviderControl* row = controlTemplate.Get()) row->Object()->SetActive(false);
     if (auto* bar = searchBar.Get()) bar->OnSubmit.Subscribe(this, &LoyaltySearchView::OnSubmit);
     ShowNoResults(false, false);
 }
@@ -58,12 +57,15 @@ void LoyaltySearchView::OnSubmit(const std::string& text) {
 void LoyaltySearchView::ShowAnswer(const std::vector<std::shared_ptr<LoyaltyProvider>>& providers) {
     DestroyRows();
     Engine::RectTransform* content = scrollView ? scrollView->Content() : nullptr;
-    LoyaltyProviderControl* prototype = controlTemplate.Get();
     std::vector<Engine::RectTransform*> rects;
     auto add = [&](std::shared_ptr<LoyaltyProvider> provider, LoyaltyGeneralType kind) {
-        if (!content || !prototype) return;
-        LoyaltyProviderControl* row = Engine::Resources::Instantiate(prototype, content->Object());
-        if (!row) return;
+        if (!content) return;
+        Engine::SceneObject* object = Engine::Resources::Instantiate(controlTemplate, content->Object());
+        LoyaltyProviderControl* row = object ? object->GetComponentInChildren<LoyaltyProviderControl>(true) : nullptr;
+        if (!row) {
+            if (object) Engine::Destroy(object);
+            return;
+        }
         if (Engine::RectTransform* rect = Engine::RectTransform::Of(row->Object())) {
             rect->SetLocalScale({0, 0, 0});  // the list animation grows it
             rects.push_back(rect);

@@ -33,7 +33,7 @@ public:
     // Set on the screen resource.
     Engine::Ref<Orvalis::UI::Controls::SearchBarControl> searchBar;
     Engine::Ref<Orvalis::Controls::ScrollViewControl> scrollView;
-    Engine::Ref<LoyaltyProviderControl> controlTemplate;
+    std::string controlTemplate;  // the row's screen resource
     Engine::Ref<Engine::Text> noResultsText;
     std::vector<Engine::Ref<LoyaltyProviderControl>> controls;
     Engine::Ref<Nimbrel::UI::Lists::ListAnimation> listAnimation;
