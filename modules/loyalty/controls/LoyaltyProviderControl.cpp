@@ -48,6 +48,7 @@ std::string Localized(const char* entry) {
 
 // The saved-card key: "USER_" + name for the user's own cards, else the provider id.
 std::string CardKey(const LoyaltyProvider& provider) {
+    if (provider.IsUserDefined && !provider.CustomId.empty()) return provider.CustomId;
     return User::LoyaltyFavoritesManager::CardKey(provider);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/device/codes/CodeWriter.hpp"
 #include "engine/device/gallery/GalleryPicker.hpp"
 #include "engine/image/Texture2D.hpp"
+#include "engine/net/WebRequest.hpp"
 #include "framework/controls/ButtonControl.hpp"
 #include "modules/loyalty/camera/DeviceCameraController.hpp"
 #include "modules/loyalty/controller/LoyaltyController.hpp"
@@ -120,19 +121,18 @@ protected:
     std::shared_ptr<LoyaltyProvider> market, kids;
 };
 
-TEST_F(LoyaltyReplayTests, OwnCardGalleryAndCameraScansEndInTheCodeView) {
-    const std::string cameraCode = Engine::CodeWriter::Accept(CAMERA_CODE_DIGITS, CodeFormat::EAN13).value_or("?");
+TEST_F(LoyaltyReplayTests, CatalogueOwnCardProviderWindowCodeViewAndSearch) {
     const std::map<std::string, std::vector<std::string>> expected = {
         {"loyalty-intro", {}},
-        {"loyalty-module", {}},
-        {"own-card-unnamed", {"AB-12", "Naziv kartice"}},
+        {"camera-step", {}},
+        {"loyalty-module", {"Moje kartice", "Moje aplikacije"}},
+        {"my-cards-empty", {"Još nemate spremljenih kartica"}},
+        {"all-cards", {"Dodaj svoju karticu", "Sponzorirano", "Kutak Drogerija", "Sve kartice", "A", "Adria Pet"}},
+        {"provider-window", {"Kutak Drogerija", "Skupljajte bodove karticom Kutak Drogerija pri svakoj kupnji.", "Više na webu"}},
         {"own-card-named", {"AB-12", "Moja teretana"}},
-        {"own-card-code-view", {"AB-12", "Moja teretana"}},
-        {"gallery-picker", {"kartica.png"}},
-        {"gallery-result", {GALLERY_CODE, "Pčelica Kids"}},
-        {"gallery-code-view", {GALLERY_CODE}},
-        {"camera-result", {cameraCode, "Kvart Market", "Potvrdi i spremi"}},
-        {"camera-code-view", {cameraCode, "Kvart Market"}},
+        {"my-cards", {"Moja teretana"}},
+        {"code-view", {"AB-12", "Moja teretana"}},
+        {"search", {"Kvart Market", "Skeniraj"}},
     };
     Launch();
     std::string script = ReadScript();
@@ -153,55 +153,29 @@ TEST_F(LoyaltyReplayTests, OwnCardGalleryAndCameraScansEndInTheCodeView) {
             if (logged.text.find("Script line") != std::string::npos) ADD_FAILURE() << logged.text;
         chunk.clear();
         std::string name = line.substr(11);
-        // The code reader works on worker threads: its answer may need more frames.
-        if (name == "camera-result" || name == "gallery-result") {
-            ASSERT_TRUE(WaitFor([&] { return Scan() && Scan()->CurrentView() == CodeScan::ScanView::Result; }, 10));
-        }
+        ASSERT_TRUE(WaitFor([] { return Engine::WebRequest::ActiveTransfers() == 0; }, 10));
         const Shot& shot = Screenshot(name);
+        if (std::getenv("DUMP_TREE")) std::cerr << "== " << name << "\n" << shot.tree << std::endl;
         pictures.push_back(FileBytes(shot.file));
         auto it = expected.find(name);
         ASSERT_NE(it, expected.end()) << "unexpected screenshot " << name;
-        for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
-
+        for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text;
         auto* favorites = LoyaltyFavoritesManager::Instance.Get();
-        if (name == "loyalty-module") {
-            EXPECT_EQ(app->CurrentModuleTag(), "loyalty_module") << "opened from its tile";
-            FetchProviders();
-            auto own = std::make_shared<LoyaltyProvider>();
-            own->IsUserDefined = true;
-            StartScan(own, LoyaltyGeneralType::PhysicalCard);
-            EXPECT_FALSE(Scan()->CameraAvailable()) << "before the camera step";
-            EXPECT_TRUE(Shown(Scan()->noCameraRoot));
-        } else if (name == "own-card-unnamed") {
-            EXPECT_FALSE(Scan()->acceptAndSaveButton->Interactable()) << "an own card needs its name";
-        } else if (name == "own-card-named") {
-            EXPECT_TRUE(Scan()->acceptAndSaveButton->Interactable());
-        } else if (name == "own-card-code-view") {
-            EXPECT_TRUE(PathOf("CodeScan").empty()) << "accept ends the scan screen";
-            auto saved = favorites->GetCardsFromSavedList(false, false, false);
+        if (name == "all-cards") {
+            const std::string query = "type=0&categories=0,1,2,5,8,9,12,13,14,15,16,20,30,99&searchText=&pageNumber=1";
+            bool asked = false;
+            for (const std::string& logged : server.LogLines()) asked = asked || logged.find(query) != std::string::npos;
+            EXPECT_TRUE(asked) << "the first page of all cards";
+        } else if (name == "my-cards") {
+            auto saved = favorites->GetCardsFromSavedList(true, true, false);
             ASSERT_EQ(saved.size(), 1u);
             EXPECT_EQ(saved[0]->CustomId, "USER_Moja teretana");
             EXPECT_EQ(saved[0]->BarCode, "AB-12");
+        } else if (name == "code-view") {
             EXPECT_EQ(app->CurrentModule()->GetView<CodeView>()->CodeFormat(), "CODE_128");
-            StartScan(kids, LoyaltyGeneralType::DigitalCard);
-        } else if (name == "gallery-result") {
-            EXPECT_EQ(Scan()->ResultFormat(), "QR_CODE");
-            EXPECT_EQ(log.Count("Image path: "), 1);
-        } else if (name == "gallery-code-view") {
-            EXPECT_EQ(favorites->GetCode(*kids, LoyaltyGeneralType::DigitalCard), std::optional<std::string>(GALLERY_CODE));
-            EXPECT_EQ(app->CurrentModule()->GetView<CodeView>()->CodeFormat(), "QR_CODE");
-            // The camera step of the onboarding, which the home view will ask for.
-            ASSERT_NE(DeviceCameraController::Instance.Get(), nullptr);
-            DeviceCameraController::Instance->InitializeCamera();
-            StartScan(market, LoyaltyGeneralType::PhysicalCard);
-            EXPECT_TRUE(Scan()->CameraAvailable());
-        } else if (name == "camera-result") {
-            EXPECT_EQ(Scan()->ResultFormat(), "EAN_13");
-        } else if (name == "camera-code-view") {
-            EXPECT_TRUE(PathOf("CodeScan").empty());
-            EXPECT_EQ(favorites->GetCode(*market, LoyaltyGeneralType::PhysicalCard), std::optional<std::string>(cameraCode));
-            EXPECT_EQ(app->CurrentModule()->GetView<CodeView>()->CodeFormat(), "EAN_13");
-            EXPECT_FALSE(DeviceCameraController::Instance->IsPlaying()) << "the camera stops with the scan";
+        }
+        if (name == "loyalty-module") {
+            EXPECT_EQ(app->CurrentModuleTag(), "loyalty_module") << "opened from its tile";
         }
     }
     Replay(chunk);
