@@ -151,10 +151,9 @@ std::string UpperCase(const std::string& text) {
 
 class Document {
 public:
-    Document(const Layout& layout, cairo_font_face_t* font, Surface footer, int footerWidth, int footerHeight,
-             std::string heading)
-        : layout_(layout), font_(font), footer_(std::move(footer)), footerWidth_(footerWidth),
-          footerHeight_(footerHeight), heading_(std::move(heading)) {}
+    Document(const Layout& layout, cairo_font_face_t* font, Surface footer, int footerHeight, std::string heading)
+        : layout_(layout), font_(font), footer_(std::move(footer)), footerHeight_(footerHeight),
+          heading_(std::move(heading)) {}
 
     void Open(const std::filesystem::path& file, const std::string& title) {
         surface_.reset(cairo_pdf_surface_create(file.c_str(), layout_.pageWidth, layout_.pageHeight));
@@ -265,7 +264,7 @@ private:
     Layout layout_;
     cairo_font_face_t* font_;
     Surface footer_;
-    int footerWidth_, footerHeight_;
+    int footerHeight_;
     std::string heading_;
     Surface surface_;
     Context cr_;
@@ -291,8 +290,7 @@ std::string Build(const BuildInput& input) {
         Surface footer;
         int footerWidth = 0, footerHeight = 0;
         if (input.footer && !input.footer->empty()) footer = JpegSurface(input.footer, footerWidth, footerHeight);
-        Document document(input.layout, font.get(), std::move(footer), footerWidth, footerHeight,
-                          UpperCase(input.subject));
+        Document document(input.layout, font.get(), std::move(footer), footerHeight, UpperCase(input.subject));
 
         // Without a data folder the share folder would land wherever the program was started.
         if (input.dataPath.empty()) throw std::runtime_error("there is no persistent data folder");
