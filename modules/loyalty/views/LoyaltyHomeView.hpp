@@ -22,6 +22,10 @@ public:
     Engine::Ref<Nimbrel::UI::Controls::ButtonControl> myCardsButton;
     Engine::Ref<Nimbrel::UI::Controls::ButtonControl> myAppsButton;
 
+    // The start-up record's banners into a carousel (also the tabs'); the record is there
+    // before the module's views show.
+    static void FillBanners(Controls::PromotionControl* carousel);
+
     // Component
     void Awake() override;
     void Start() override;
