@@ -15,6 +15,9 @@ namespace {
 using Json = CatalogsDemo::Json;
 
 constexpr int CATEGORIES[] = {0, 1, 2, 5, 7, 8, 9, 12, 20};
+// Every category but Pets (9).
+constexpr int FILLED_CATEGORIES[] = {0, 1, 2, 5, 7, 8, 12, 20};
+constexpr int SPONSORED_IDS[] = {103, 111, 117};
 const char* const KINDS[] = {"Tjedni katalog", "Mjesečna ponuda", "Akcija vikenda", "Sezonski letak"};
 
 std::optional<std::string> Param(const CatalogsDemo::Params& params, const char* key) {
@@ -74,23 +77,26 @@ void DrawDigit(Engine::Texture2D& texture, int digit, int x, int y, int w, int h
 }  // namespace
 
 CatalogsDemo::CatalogsDemo() {
-    // Twelve retailers of the offers table; the third is sponsored (and listed first).
+    // Every retailer of the offers table, three of them sponsored; Pets is left without a
+    // catalogue so that the category grid shows a disabled button.
     int next = 5003;
-    for (int r = 0; r < 12; ++r) {
-        const OffersDemoRetailer& source = OFFERS_DEMO_RETAILERS[static_cast<std::size_t>(r)];
+    for (std::size_t r = 0; r < OFFERS_DEMO_RETAILERS.size(); ++r) {
+        const OffersDemoRetailer& source = OFFERS_DEMO_RETAILERS[r];
         Group group;
         group.id = source.id;
-        group.sponsored = r == 2;
-        group.retailer = {{"Id", source.id}, {"ClientId", 700 + r}, {"Name", source.name},
+        group.sponsored = std::find(std::begin(SPONSORED_IDS), std::end(SPONSORED_IDS), source.id) != std::end(SPONSORED_IDS);
+        group.retailer = {{"Id", source.id}, {"ClientId", 700 + static_cast<int>(r)}, {"Name", source.name},
                           {"LogoImagePath", OffersDemoLogoPath(source.id)}};
-        const int count = 1 + r % 3;
+        const int count = 1 + static_cast<int>(r % 3);
         for (int c = 0; c < count; ++c) {
             Catalogue catalogue;
             catalogue.id = r == 0 && c == 0 ? LONG_CATALOGUE_ID : r == 1 && c == 0 ? GAP_CATALOGUE_ID : next++;
-            catalogue.category = CATEGORIES[static_cast<std::size_t>((r + c * 4) % 9)];
-            catalogue.pages = catalogue.id == LONG_CATALOGUE_ID ? 24 : catalogue.id == GAP_CATALOGUE_ID ? 6 : 4 + (r + c) % 5;
+            catalogue.category = FILLED_CATEGORIES[(r + static_cast<std::size_t>(c) * 3) % std::size(FILLED_CATEGORIES)];
+            catalogue.pages = catalogue.id == LONG_CATALOGUE_ID   ? 24
+                              : catalogue.id == GAP_CATALOGUE_ID ? 6
+                                                                  : 4 + static_cast<int>(r + static_cast<std::size_t>(c)) % 5;
             catalogue.colour = source.colour;
-            catalogue.name = KINDS[static_cast<std::size_t>((r + c) % 4)];
+            catalogue.name = KINDS[(r + static_cast<std::size_t>(c)) % 4];
             catalogue.record = {{"Id", catalogue.id},
                                 {"Name", catalogue.name},
                                 {"Description", std::string(source.name) + ": " + catalogue.name},
@@ -106,14 +112,12 @@ CatalogsDemo::CatalogsDemo() {
         }
         groups_.push_back(std::move(group));
     }
-    // Every category has at least one catalogue.
-    for (int category : CATEGORIES) {
-        bool found = false;
-        for (const Group& g : groups_)
-            for (const Catalogue& c : g.catalogues) found = found || c.category == category;
-        if (!found) groups_.back().catalogues.front().category = category;
-    }
-    std::stable_partition(groups_.begin(), groups_.end(), [](const Group& g) { return g.sponsored; });
+    // The sponsored first (in the table's order), then the others by name as the lists expect.
+    std::stable_sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) {
+        if (a.sponsored != b.sponsored) return a.sponsored;
+        if (a.sponsored) return false;
+        return Lower(a.retailer["Name"].get<std::string>()) < Lower(b.retailer["Name"].get<std::string>());
+    });
 }
 
 Json CatalogsDemo::Initialization() const {

@@ -1,9 +1,10 @@
 #pragma once
 // The demo backend's catalogues: the start-up record with banners, pages of retailer groups
-// of catalogues (ids, categories, search text and page narrow them; ten groups a page, in a
-// fixed order, the sponsored retailer first), the count per category, and the numbered page
-// pictures, drawn on request: a big page number on the catalogue's colour. One catalogue has
-// 24 pages; one lacks its page 3. The "t" of a page request is ignored.
+// of catalogues (ids, categories, search text and page narrow them; ten groups a page, the
+// three sponsored retailers first, then the others by name; three pages in all), the count
+// per category (Pets has none), and the numbered page pictures, drawn on request: a big page
+// number on the catalogue's colour. One catalogue has 24 pages; one lacks its page 3. The "t"
+// of a page request is ignored.
 #include <map>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,8 @@ public:
     // Ids of the catalogues with a page count of 24 and with page 3 missing.
     static constexpr int LONG_CATALOGUE_ID = 5001;
     static constexpr int GAP_CATALOGUE_ID = 5002;
+    // The category without catalogues.
+    static constexpr int EMPTY_CATEGORY = 9;
 
 private:
     struct Catalogue {

@@ -263,7 +263,9 @@ UI::Views::Catalogs::CatalogsHomeView_Alphabetically* BuildAlphabeticalView(Engi
     view->infiniteScrollList = BuildGroupList(root, Below(BANNER), view->noResultsText);
 
     view->sideMenuToggleButton = Kit::Button(root, "SideMenuToggleButton",
-                                             {.place = Placement::At({1, 1}, {120, 120}, {-80, -80}), .background = S::CLEAR,
+                                             {.place = Placement::At({1, 1}, {120, 120}, {-80, -80}),
+                                              .cell = Cell::Size(120, 120),
+                                              .background = S::CLEAR,
                                               .label = S::GLYPH.Coloured(S::PANEL), .applyAppearanceChanges = false},
                                              "\xE2\x98\xB0");
     home->sideMenuToggleButton = view->sideMenuToggleButton->Object();

@@ -3,6 +3,7 @@
 // asks for the module's introduction gallery and gives the tutorial its anchors.
 #include "engine/core/Ref.hpp"
 #include "framework/views/View.hpp"
+#include "shell/onboarding/OnboardingTutorialTargets.hpp"
 
 namespace Engine {
 class SceneObject;
@@ -16,7 +17,7 @@ namespace Orvalis::UI::Views::Catalogs {
 class CatalogsHomeView_Alphabetically;
 class CatalogsHomeView_Category;
 
-class CatalogsHomeView : public Nimbrel::UI::Views::View {
+class CatalogsHomeView : public Nimbrel::UI::Views::View, public PermissionOnboarding::ICatalogsHomeTutorialTargets {
 public:
     // Set on the screen resource.
     Engine::Ref<Engine::SceneObject> sideMenuToggleButton;
@@ -26,8 +27,8 @@ public:
     Engine::Ref<CatalogsHomeView_Alphabetically> alphabeticalView;
     Engine::Ref<CatalogsHomeView_Category> categoryView;
 
-    Engine::SceneObject* SideMenuToggleButtonGO() const { return sideMenuToggleButton.Get(); }
-    Engine::SceneObject* CategoryTabGO() const { return categoryTab.Get(); }
+    Engine::SceneObject* SideMenuToggleButtonGO() const override { return sideMenuToggleButton.Get(); }
+    Engine::SceneObject* CategoryTabGO() const override { return categoryTab.Get(); }
 
     // Shows one tab and closes the other.
     void ShowAlphabetical();

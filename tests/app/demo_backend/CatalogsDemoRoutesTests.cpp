@@ -3,7 +3,9 @@
 // the one without its page 3).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "RunningDemoBackend.hpp"
@@ -36,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(CatalogsDemoRoutesTests, StartUpHasBannersAndTheListHasEveryCategoryAndOneSponsoredRetailerFirst) {
+TEST_F(CatalogsDemoRoutesTests, StartUpHasBannersAndThreePagesSponsoredFirstThenByNameWithOneCategoryEmpty) {
     ASSERT_TRUE(server.Ok());
     auto init = Fetch("/api/catalogs/initialization_optimized");
     ASSERT_TRUE(init);
@@ -50,14 +52,24 @@ TEST_F(CatalogsDemoRoutesTests, StartUpHasBannersAndTheListHasEveryCategoryAndOn
     EXPECT_TRUE(page.Groups[0]->IsSponsored);
     int sponsored = 0;
     std::set<int> categories;
-    for (int p = 1; p <= 3; ++p)
-        for (const auto& group : Page("?pageNumber=" + std::to_string(p)).Groups) {
+    std::vector<std::string> names;
+    bool sponsoredAfterOthers = false;
+    for (int p = 1; p <= 3; ++p) {
+        auto groups = Page("?pageNumber=" + std::to_string(p)).Groups;
+        EXPECT_FALSE(groups.empty()) << "page " << p;
+        for (const auto& group : groups) {
             sponsored += group->IsSponsored;
+            sponsoredAfterOthers = sponsoredAfterOthers || (group->IsSponsored && !names.empty());
+            if (!group->IsSponsored) names.push_back(group->Retailer->Name);
             for (const auto& catalog : group->Catalogs) categories.insert(static_cast<int>(catalog->Category));
         }
-    EXPECT_EQ(sponsored, 1);
-    EXPECT_EQ(categories, (std::set<int>{0, 1, 2, 5, 7, 8, 9, 12, 20}));
-    EXPECT_TRUE(Page("?pageNumber=9").Groups.empty());
+    }
+    EXPECT_EQ(sponsored, 3);
+    EXPECT_FALSE(sponsoredAfterOthers);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "the others come by name";
+    EXPECT_EQ(categories, (std::set<int>{0, 1, 2, 5, 7, 8, 12, 20})) << "every category but the empty one";
+    EXPECT_TRUE(Page("?pageNumber=4").Groups.empty());
+    EXPECT_TRUE(Page("?categories=9").Groups.empty());
 }
 
 TEST_F(CatalogsDemoRoutesTests, QueryPiecesNarrowTheAnswer) {
@@ -78,7 +90,12 @@ TEST_F(CatalogsDemoRoutesTests, QueryPiecesNarrowTheAnswer) {
     auto decoded = Engine::JsonRecord::Decode<CatalogsCountPerCategory_ClientDTO>(counts->body);
     ASSERT_TRUE(decoded) << decoded.Error();
     EXPECT_EQ(decoded->Groups.size(), 9u);
-    for (const auto& group : decoded->Groups) EXPECT_GT(group->Count, 0);
+    for (const auto& group : decoded->Groups) {
+        if (static_cast<int>(group->Category) == CatalogsDemo::EMPTY_CATEGORY)
+            EXPECT_EQ(group->Count, 0);
+        else
+            EXPECT_GT(group->Count, 0);
+    }
 }
 
 TEST_F(CatalogsDemoRoutesTests, NumberedPagesAreDistinctJpegsAndTheGapIsMissing) {

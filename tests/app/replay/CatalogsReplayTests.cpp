@@ -14,6 +14,7 @@
 #include "app/demo_backend/CatalogsDemo.hpp"
 #include "modules/catalogs/controller/CatalogsController.hpp"
 #include "modules/catalogs/windows/CatalogViewWindow.hpp"
+#include "engine/net/WebRequest.hpp"
 #include "shell/app/ApplicationController.hpp"
 
 namespace {
@@ -63,7 +64,16 @@ TEST_F(CatalogsReplayTests, ModuleCatalogueButtonsSwipePinchGridAndReturn) {
         {"catalog-zoomed", {"3/24"}},
         {"catalog-grid", {"Stranice", "24"}},
         {"catalog-page-7", {"7/24"}},
-        {"catalogs-left", {"Katalozi"}},
+        {"catalogs-left", {"Katalozi", "Sponzorirano", "Svi katalozi", "Zvonko Sport", "Bit i Bajt"}},
+        {"catalogs-retailer", {"Katalozi trgovca", "Otvori katalog", "Zvonko Sport"}},
+        {"catalogs-viewer", {"Zvonko Sport", "1/"}},
+        {"catalogs-favourite", {"Zvonko Sport"}},
+        {"catalogs-page-2", {}},
+        {"catalogs-side-menu", {"Sve kategorije", "Moda", "Ljubimci"}},
+        {"catalogs-fashion", {}},
+        {"catalogs-categories", {"Opća roba", "Ljubimci"}},
+        {"catalogs-home-category", {"Dom"}},
+        {"catalogs-favourites-tab", {"Favoriti", "Zvonko Sport"}},
     };
     Launch();
     std::string script = ReadScript();
@@ -106,6 +116,22 @@ TEST_F(CatalogsReplayTests, ModuleCatalogueButtonsSwipePinchGridAndReturn) {
     auto* app = Orvalis::ApplicationManagement::ApplicationController::Instance.Get();
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->CurrentModuleTag(), "catalogs_module") << "the module stays open behind the viewer";
+
+    // What the lists asked the backend for, as it logged the requests.
+    ASSERT_TRUE(WaitFor([] { return Engine::WebRequest::ActiveTransfers() == 0; }, 60));
+    auto asked = [&](const std::string& query) {
+        const std::string wanted = "GET /api/catalogs/" + query + " -> 200";
+        for (const std::string& logged : server.LogLines())
+            if (logged.rfind(wanted, 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(asked("get?categories=0,1,2,5,7,8,9,12,20&pageNumber=1"));
+    EXPECT_TRUE(asked("get?categories=0,1,2,5,7,8,9,12,20&pageNumber=2")) << "the pull past the end";
+    EXPECT_FALSE(asked("get?categories=0,1,2,5,7,8,9,12,20&pageNumber=5")) << "the empty page 4 ends paging";
+    EXPECT_TRUE(asked("get?categories=20&pageNumber=1")) << "Fashion alone in the side menu";
+    EXPECT_TRUE(asked("get_count_per_category"));
+    EXPECT_TRUE(asked("get?categories=1&pageNumber=1")) << "the Home button";
+    EXPECT_TRUE(asked("get?ids=103")) << "the favourites tab";
 }
 
 }  // namespace
