@@ -263,15 +263,6 @@ Engine::SceneObject* BuildInboxMessageWindow(Engine::SceneObject* parent) {
     return root;
 }
 
-Engine::SceneObject* FindDescendant(Engine::SceneObject* object, const std::string& name) {
-    if (!object) return nullptr;
-    for (Engine::SceneObject* child : object->Children()) {
-        if (child->Name() == name) return child;
-        if (auto* found = FindDescendant(child, name)) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void AddToMainScene(MainSceneParts& parts) {
@@ -290,8 +281,6 @@ void AddToMainScene(MainSceneParts& parts) {
         controller->mapsRootGO = maps;
         controller->locationService = maps->AddComponent<Engine::LocationService>();
         Engine::SceneObject::Create("UserDataManager", context.servicesObject)->AddComponent<UserDataManagerSingleton>();
-        if (Engine::SceneObject* inboxButton = FindDescendant(context.mainCanvas, "InboxButton"))
-            AddUnreadMessagesIndicator(inboxButton);
     });
 }
 
