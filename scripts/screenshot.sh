@@ -3,12 +3,15 @@
 # the offers module (resources/replays/offers.txt) and the promotions module
 # (resources/replays/promotions.txt) and its favourites and shopping lists
 # (resources/replays/promotions-lists.txt), the banner carousels (resources/replays/banners.txt)
-# and the profile view's settings (resources/replays/settings.txt)
+# the profile view's settings (resources/replays/settings.txt), the catalogues
+# (resources/replays/catalogs.txt), the loyalty cards (resources/replays/loyalty.txt) and the
+# converter (resources/replays/converter.txt)
 # headless against the demo backend on a loopback port,
 # each on a fresh data folder, then shrinks the main-menu, offers and promotions pictures to
 # 540 pixels wide (docs/main-menu.png, docs/offers.png, docs/promotions.png,
-# docs/shopping-list.png), the banner window (docs/banner-window.png) and the text size window
-# (docs/font-size.png). The full-size
+# docs/shopping-list.png), the banner window (docs/banner-window.png), the text size window
+# (docs/font-size.png), the catalogues (docs/catalogs.png), the loyalty cards (docs/loyalty.png)
+# and the converter (docs/converter.png). The full-size
 # pictures of every step stay in $OUT_DIR (default build/screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,3 +59,16 @@ ORVALIS_DATA_DIR="$work/data-settings" "$BUILD_DIR/app/orvalis" --headless --siz
   --script resources/replays/settings.txt --out "$OUT_DIR" --config "$work/backend.json"
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/font-size.png" docs/font-size.png 540
 echo "docs/font-size.png: $(stat -c %s docs/font-size.png) bytes"
+# Past its first picture the catalogues replay needs its test, which opens a catalogue in between.
+ORVALIS_DATA_DIR="$work/data-catalogs" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
+  --script resources/replays/catalogs.txt --out "$OUT_DIR" --config "$work/backend.json" || true
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/catalogs-module.png" docs/catalogs.png 540
+echo "docs/catalogs.png: $(stat -c %s docs/catalogs.png) bytes"
+ORVALIS_DATA_DIR="$work/data-loyalty" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
+  --script resources/replays/loyalty.txt --out "$OUT_DIR" --config "$work/backend.json"
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/code-view.png" docs/loyalty.png 540
+echo "docs/loyalty.png: $(stat -c %s docs/loyalty.png) bytes"
+ORVALIS_DATA_DIR="$work/data-converter" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
+  --script resources/replays/converter.txt --out "$OUT_DIR" --config "$work/backend.json"
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/converter-hr-kuna.png" docs/converter.png 540
+echo "docs/converter.png: $(stat -c %s docs/converter.png) bytes"
