@@ -27,6 +27,7 @@
 #include "engine/core/Prefs.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/ExternalOpener.hpp"
+#include "engine/frontend/FrameTimes.hpp"
 #include "engine/frontend/HeadlessFrontEnd.hpp"
 #include "engine/frontend/HeadlessScript.hpp"
 #include "engine/render/Renderer.hpp"
@@ -41,11 +42,6 @@ using namespace Engine;
 
 namespace {
 
-double ThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // The first start's gallery and tutorial, then the promotions module with its own galleries.
 constexpr const char* TO_THE_PRODUCTS = R"(wait 2
@@ -96,11 +92,20 @@ ScrollRect* ProductList(Player& player) {
     return best;
 }
 
-int Percentile(std::vector<double> values, double p, double& out) {
+double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    out = values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
-    return 1;
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
+}
+
+// Whether the picture differs from a full redraw of the same scene anywhere.
+bool DiffersFromFullRedraw(const Renderer& picture, const Renderer& reference) {
+    for (int y = 0; y < picture.Height(); ++y)
+        if (std::memcmp(picture.Pixels() + static_cast<std::ptrdiff_t>(y) * picture.Stride(),
+                        reference.Pixels() + static_cast<std::ptrdiff_t>(y) * reference.Stride(),
+                        static_cast<std::size_t>(picture.Width()) * 4) != 0)
+            return true;
+    return false;
 }
 
 void BM_PromotionsFling(benchmark::State& state) {
@@ -153,10 +158,10 @@ void BM_PromotionsFling(benchmark::State& state) {
             // A fling every second, down the list; more pages load as its end comes near.
             if (frame % 60 == 0) list->SetVelocity({0, 9000});
             if (player.WorkInFlight() > 0) player.WaitForMainThreadWork(1);
-            const double before = ThreadCpuMs();
+            const double before = FrameTimes::ThreadMilliseconds();
             player.Frame(HeadlessFrontEnd::FRAME_LENGTH);
             const bool drawn = renderer.Render();
-            const double spent = ThreadCpuMs() - before;
+            const double spent = FrameTimes::ThreadMilliseconds() - before;
             if (drawn) {
                 frames.push_back(spent);
                 damagedShare += renderer.LastDamagedShare();
@@ -164,22 +169,12 @@ void BM_PromotionsFling(benchmark::State& state) {
             if (frame % 150 == 75) {
                 reference.Render(true);
                 ++compared;
-                const int stride = renderer.Stride();
-                for (int y = 0; y < renderer.Height(); ++y)
-                    if (std::memcmp(renderer.Pixels() + static_cast<std::ptrdiff_t>(y) * stride,
-                                    reference.Pixels() + static_cast<std::ptrdiff_t>(y) * reference.Stride(),
-                                    static_cast<std::size_t>(renderer.Width()) * 4) != 0) {
-                        ++mismatches;
-                        break;
-                    }
+                mismatches += DiffersFromFullRedraw(renderer, reference);
             }
         }
         const long long drawn = renderer.FramesDrawn() - drawnBefore;
-        double p50 = 0, p99 = 0;
-        Percentile(frames, 0.5, p50);
-        Percentile(frames, 0.99, p99);
-        state.counters["p50_ms"] = p50;
-        state.counters["p99_ms"] = p99;
+        state.counters["p50_ms"] = Percentile(frames, 0.5);
+        state.counters["p99_ms"] = Percentile(frames, 0.99);
         state.counters["frames_drawn"] = static_cast<double>(drawn);
         state.counters["redrawn_share"] = drawn ? damagedShare / static_cast<double>(drawn) : 0;
         state.counters["content_px"] = list->Content()->GetRect().height;
@@ -189,16 +184,6 @@ void BM_PromotionsFling(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PromotionsFling)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Counts the rows that differ between the picture and a full redraw of the same scene.
-bool DiffersFromFullRedraw(const Renderer& picture, const Renderer& reference) {
-    for (int y = 0; y < picture.Height(); ++y)
-        if (std::memcmp(picture.Pixels() + static_cast<std::ptrdiff_t>(y) * picture.Stride(),
-                        reference.Pixels() + static_cast<std::ptrdiff_t>(y) * reference.Stride(),
-                        static_cast<std::size_t>(picture.Width()) * 4) != 0)
-            return true;
-    return false;
-}
 
 void BM_StoreMapPan(benchmark::State& state) {
     Log::SetEcho(false);
@@ -246,10 +231,10 @@ void BM_StoreMapPan(benchmark::State& state) {
             const double step = (frame / 150) % 2 == 0 ? 0.00004 : -0.00004;
             map->SetCenter({map->Center().latitude, map->Center().longitude + step});
             if (player.WorkInFlight() > 0) player.WaitForMainThreadWork(1);
-            const double before = ThreadCpuMs();
+            const double before = FrameTimes::ThreadMilliseconds();
             player.Frame(HeadlessFrontEnd::FRAME_LENGTH);
             const bool drawn = renderer.Render();
-            const double spent = ThreadCpuMs() - before;
+            const double spent = FrameTimes::ThreadMilliseconds() - before;
             if (drawn) {
                 frames.push_back(spent);
                 share += renderer.LastDamagedShare();
@@ -261,11 +246,8 @@ void BM_StoreMapPan(benchmark::State& state) {
                 mismatches += DiffersFromFullRedraw(renderer, reference);
             }
         }
-        double p50 = 0, p99 = 0;
-        Percentile(frames, 0.5, p50);
-        Percentile(frames, 0.99, p99);
-        state.counters["p50_ms"] = p50;
-        state.counters["p99_ms"] = p99;
+        state.counters["p50_ms"] = Percentile(frames, 0.5);
+        state.counters["p99_ms"] = Percentile(frames, 0.99);
         state.counters["frames_drawn"] = static_cast<double>(frames.size());
         state.counters["redrawn_share"] = frames.empty() ? 0 : share / static_cast<double>(frames.size());
         state.counters["markers_in_view"] = mostMarkers;

@@ -38,7 +38,6 @@ public:
         std::vector<bool> hidden;
     };
     static Analysis Analyse(const std::vector<DrawOp>& ops);
-    static std::vector<bool> Hidden(const std::vector<DrawOp>& ops) { return Analyse(ops).hidden; }
 };
 
 }  // namespace Engine

@@ -15,6 +15,15 @@
 
 namespace Engine {
 
+namespace {
+
+// Cairo keeps premultiplied alpha; pictures handed out carry it straight.
+inline std::uint8_t Unpremultiplied(unsigned channel, unsigned alpha) {
+    return static_cast<std::uint8_t>(alpha ? std::min(255u, (channel * 255 + alpha / 2) / alpha) : 0);
+}
+
+}  // namespace
+
 Renderer::Renderer(int width, int height) { Resize(width, height); }
 
 Renderer::~Renderer() {
@@ -221,10 +230,10 @@ std::shared_ptr<Texture2D> Renderer::RenderToTexture() {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         Color32* out = &pixels[static_cast<std::size_t>(height_ - 1 - y) * width_];
         for (int x = 0; x < width_; ++x) {
-            std::uint32_t p = row[x];
-            unsigned a = p >> 24;
-            auto un = [a](unsigned c) { return static_cast<std::uint8_t>(a ? std::min(255u, (c * 255 + a / 2) / a) : 0); };
-            out[x] = Color32(un((p >> 16) & 255), un((p >> 8) & 255), un(p & 255), static_cast<std::uint8_t>(a));
+            const std::uint32_t p = row[x];
+            const unsigned a = p >> 24;
+            out[x] = Color32(Unpremultiplied((p >> 16) & 255, a), Unpremultiplied((p >> 8) & 255, a),
+                             Unpremultiplied(p & 255, a), static_cast<std::uint8_t>(a));
         }
     }
     texture->SetPixels32(pixels);
@@ -245,10 +254,9 @@ bool Renderer::SavePNG(const std::filesystem::path& path, std::string* error) {
         for (int x = 0; x < width_; ++x, out += 4) {
             const std::uint32_t p = row[x];
             const unsigned a = p >> 24;
-            auto un = [a](unsigned c) { return static_cast<std::uint8_t>(a ? std::min(255u, (c * 255 + a / 2) / a) : 0); };
-            out[0] = un((p >> 16) & 255);
-            out[1] = un((p >> 8) & 255);
-            out[2] = un(p & 255);
+            out[0] = Unpremultiplied((p >> 16) & 255, a);
+            out[1] = Unpremultiplied((p >> 8) & 255, a);
+            out[2] = Unpremultiplied(p & 255, a);
             out[3] = static_cast<std::uint8_t>(a);
         }
     }

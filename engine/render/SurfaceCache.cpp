@@ -129,8 +129,9 @@ void SurfaceCache::Keep(const std::shared_ptr<Texture>& texture) {
     for (auto it = tinted_.lower_bound(TintKey{texture.get(), INT_MIN, INT_MIN, INT_MIN, INT_MIN, 0});
          it != tinted_.end() && std::get<0>(it->first) == texture.get(); ++it)
         it->second.used = true;
+    // Same owner without taking a strong reference: this runs for every operation left unpainted.
     for (auto& [key, d] : derived_)
-        if (d.ofTexture && d.texture.lock() == texture) d.idle = 0;
+        if (d.ofTexture && !d.texture.owner_before(texture) && !texture.owner_before(d.texture)) d.idle = 0;
 }
 
 void SurfaceCache::EndFrame() {
