@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectMask2D.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/layout/ContentSizeFitter.hpp"
@@ -223,6 +224,9 @@ Engine::RectTransform* ScreenKit::ListNode(Engine::SceneObject* parent, const st
     Engine::RectTransform* rect = Node(parent, name, style.place, style.cell);
     Engine::SceneObject* object = rect->Object();
     object->AddComponent<Engine::RectMask2D>();
+    // An invisible surface over the whole area takes the pointer, so that the empty part below
+    // a short list can be dragged (and pulled past the end) as well as its rows.
+    object->AddComponent<Engine::Image>()->SetColor(StyleSheet::CLEAR);
     auto* scroll = object->AddComponent<Engine::ScrollRect>();
     bool vertical = style.orientation == Engine::RecyclingListView::Orientation::Vertical;
     scroll->SetHorizontal(!vertical);

@@ -126,6 +126,32 @@ float ScrollRect::RubberDelta(float overStretching, float viewSize) {
     return (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize * sign;
 }
 
+float ScrollRect::UnrubberDelta(float stretched, float viewSize) {
+    if (viewSize <= 0) return stretched;
+    float sign = stretched < 0 ? -1.f : 1.f;
+    // The stretch never reaches the view's size; keep just short of it.
+    float share = std::min(std::fabs(stretched) / viewSize, 0.999f);
+    return share / (0.55f * (1 - share)) * viewSize * sign;
+}
+
+Vector2 ScrollRect::WheelPosition(Vector2 current, Vector2 step) const {
+    Vector2 position = current + step;
+    Vector2 offset = CalculateOffset(step);
+    if (movementType_ == MovementType::Clamped) return position + offset;
+    if (movementType_ != MovementType::Elastic) return position;
+    // Past a limit the wheel stretches the content as a drag would, by the same rubber band,
+    // so steps that keep coming pull it ever less far instead of running away from the view.
+    for (int axis = 0; axis < 2; ++axis) {
+        float over = At(offset, axis);
+        if (over == 0) continue;
+        float limit = At(position, axis) + over;
+        float stretched = At(current, axis) - limit;  // how far past the limit it is now
+        float raw = (stretched < 0) == (over > 0) && stretched != 0 ? UnrubberDelta(stretched, At(viewBounds_.Size(), axis)) : stretched;
+        At(position, axis) = limit + RubberDelta(raw + At(step, axis), At(viewBounds_.Size(), axis));
+    }
+    return position;
+}
+
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
     RectTransform* content = content_.Get();
     if (!content) return;
@@ -139,13 +165,22 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
 
 // ---- normalised position -----------------------------------------------------------------
 
+float ScrollRect::FittingNormalizedPosition(float viewMinusContent, float viewSize) {
+    // Content that fits has nothing hidden to measure against; pulled past its 0 end it reads
+    // below 0 by the share of the view it was pulled, as a longer content would, so that a
+    // pager waiting for a pull past the end sees one even on a short list.
+    if (viewMinusContent < -0.001f && viewSize > 0) return viewMinusContent / viewSize;
+    return viewMinusContent > 0 ? 1.f : 0.f;
+}
+
 float ScrollRect::HorizontalNormalizedPosition() const {
     RectTransform* view = Viewport();
     if (!view || !content_) return 0;
     Engine::Rect r = view->GetRect();
     Bounds contentBounds = ContentBoundsInView();
     float contentSize = contentBounds.Size().x, viewSize = r.width;
-    if (contentSize <= viewSize || Approximately(contentSize, viewSize)) return r.XMin() > contentBounds.min.x ? 1.f : 0.f;
+    if (contentSize <= viewSize || Approximately(contentSize, viewSize))
+        return FittingNormalizedPosition(r.XMin() - contentBounds.min.x, viewSize);
     return (r.XMin() - contentBounds.min.x) / (contentSize - viewSize);
 }
 
@@ -155,7 +190,8 @@ float ScrollRect::VerticalNormalizedPosition() const {
     Engine::Rect r = view->GetRect();
     Bounds contentBounds = ContentBoundsInView();
     float contentSize = contentBounds.Size().y, viewSize = r.height;
-    if (contentSize <= viewSize || Approximately(contentSize, viewSize)) return r.YMin() > contentBounds.min.y ? 1.f : 0.f;
+    if (contentSize <= viewSize || Approximately(contentSize, viewSize))
+        return FittingNormalizedPosition(r.YMin() - contentBounds.min.y, viewSize);
     return (r.YMin() - contentBounds.min.y) / (contentSize - viewSize);
 }
 
@@ -241,6 +277,14 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
     if (!IsActiveAndEnabled() || !content_) return;
     UpdateBounds();
     Vector2 delta = eventData.scrollDelta;
+    // A wheel turned across the only axis this area scrolls (the usual wheel over a sideways
+    // carousel inside a list) scrolls the area above it when there is one, as drags do.
+    if (passCrossAxisDrags_ && horizontal_ != vertical_ &&
+        std::fabs(horizontal_ ? delta.y : delta.x) > std::fabs(horizontal_ ? delta.x : delta.y)) {
+        if (EventRouting::ExecuteHierarchy<IScrollHandler>(Object()->Parent(),
+                                                          [&](IScrollHandler& h) { h.OnScroll(eventData); }))
+            return;
+    }
     // Wheel up shows what is above: the content moves down.
     delta.y *= -1;
     if (vertical_ && !horizontal_) {
@@ -251,9 +295,7 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
         if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
         delta.y = 0;
     }
-    Vector2 position = content_->AnchoredPosition() + delta * scrollSensitivity_;
-    if (movementType_ == MovementType::Clamped) position += CalculateOffset(position - content_->AnchoredPosition());
-    SetContentAnchoredPosition(position);
+    SetContentAnchoredPosition(WheelPosition(content_->AnchoredPosition(), delta * scrollSensitivity_));
     scrolling_ = true;
 }
 

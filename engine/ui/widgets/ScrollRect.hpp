@@ -49,7 +49,9 @@ public:
     // The part of the speed that is left after one second of coasting.
     float DecelerationRate() const { return decelerationRate_; }
     void SetDecelerationRate(float value) { decelerationRate_ = value; }
-    // Canvas units per wheel step.
+    // Canvas units per wheel step. A step of a mouse wheel moves about a row of a list on a
+    // phone-sized canvas, as the platforms' own lists do.
+    static constexpr float DEFAULT_WHEEL_STEP = 80;
     float ScrollSensitivity() const { return scrollSensitivity_; }
     void SetScrollSensitivity(float value) { scrollSensitivity_ = value; }
     bool PassCrossAxisDragsToParent() const { return passCrossAxisDrags_; }
@@ -101,6 +103,11 @@ private:
     void UpdatePrevData();
     bool HandDragToParent(PointerEventData& eventData);
     static float RubberDelta(float overStretching, float viewSize);
+    // The overstretch that RubberDelta turns into `stretched`.
+    static float UnrubberDelta(float stretched, float viewSize);
+    static float FittingNormalizedPosition(float viewMinusContent, float viewSize);
+    // Where one wheel step of `step` takes content now at `current`.
+    Vector2 WheelPosition(Vector2 current, Vector2 step) const;
     void OnHorizontalScrollbar(float value);
     void OnVerticalScrollbar(float value);
 
@@ -112,7 +119,7 @@ private:
     float elasticity_ = 0.1f;
     bool inertia_ = true;
     float decelerationRate_ = 0.135f;
-    float scrollSensitivity_ = 1;
+    float scrollSensitivity_ = DEFAULT_WHEEL_STEP;
     bool passCrossAxisDrags_ = true;
     Ref<Scrollbar> horizontalScrollbar_;
     Ref<Scrollbar> verticalScrollbar_;

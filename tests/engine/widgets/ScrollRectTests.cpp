@@ -70,6 +70,83 @@ TEST_F(ScrollRectTest, ContentShorterThanTheViewportStaysPut) {
     EXPECT_FLOAT_EQ(ContentY(list), 0);
 }
 
+TEST_F(ScrollRectTest, ShortContentPulledPastItsEndReadsBelowZero) {
+    // A pager waits for a reading below 0; a list shorter than its view must give one too.
+    struct Case {
+        const char* what;
+        float contentHeight;
+    } cases[] = {{"shorter than the view", 300}, {"longer than the view", 2400}};
+    for (const Case& c : cases) {
+        ScrollRect* list = MakeList(c.contentHeight);
+        list->SetVerticalNormalizedPosition(0);
+        driver->Step(1);
+        positions.clear();
+        input->DragWithoutRelease({300, 300}, {300, 500}, 4);  // pull the bottom up
+        ASSERT_FALSE(positions.empty()) << c.what;
+        EXPECT_LT(positions.back().y, -0.01f) << c.what;
+        input->PointerUp({300, 500});
+        driver->RunFor(1);
+        EXPECT_NEAR(list->VerticalNormalizedPosition(), 0.f, 1e-4f) << c.what << ": back at its end";
+
+        positions.clear();
+        input->Wheel({300, 300}, -1);  // one step down
+        ASSERT_FALSE(positions.empty()) << c.what;
+        EXPECT_LT(positions.front().y, 0.f) << c.what << ": the wheel pulls it past the end too";
+        driver->RunFor(1);
+        EXPECT_NEAR(list->VerticalNormalizedPosition(), 0.f, 1e-4f) << c.what << ": and it springs back";
+        Destroy(list->Object());
+        driver->Step(1);
+    }
+
+    ScrollRect* list = MakeList(300);
+    input->DragWithoutRelease({300, 500}, {300, 300}, 4);  // the top pulled down
+    EXPECT_FLOAT_EQ(list->VerticalNormalizedPosition(), 1.f) << "past the start it reads the start";
+    input->PointerUp({300, 300});
+}
+
+TEST_F(ScrollRectTest, TheWheelPastTheEndStretchesLessWithEveryStepAndNeverAViewAway) {
+    ScrollRect* list = MakeList(2400);
+    EXPECT_FLOAT_EQ(list->ScrollSensitivity(), ScrollRect::DEFAULT_WHEEL_STEP) << "a mouse step moves the list";
+    list->SetScrollSensitivity(100);
+    list->SetVerticalNormalizedPosition(0);
+    PointerEventData wheel;
+    wheel.scrollDelta = {0, -1};
+    // Steps faster than the frames: nothing springs back in between.
+    std::vector<float> stretches;
+    for (int step = 0; step < 40; ++step) {
+        list->OnScroll(wheel);
+        stretches.push_back(ContentY(list) - 1800);
+    }
+    EXPECT_NEAR(stretches[0], 600 * (1 - 1 / (100 * 0.55f / 600 + 1)), 0.05f) << "the drag's rubber band";
+    for (std::size_t i = 1; i < stretches.size(); ++i) {
+        EXPECT_GT(stretches[i], stretches[i - 1]) << i;
+        EXPECT_LT(stretches[i] - stretches[i - 1], stretches[i - 1] - (i > 1 ? stretches[i - 2] : 0.f) + 0.01f) << i;
+    }
+    EXPECT_LT(stretches.back(), 600.f);
+    // Inside the limits a step is a plain step, up to the limit.
+    list->SetVerticalNormalizedPosition(0);
+    wheel.scrollDelta = {0, 1};
+    list->OnScroll(wheel);
+    EXPECT_FLOAT_EQ(ContentY(list), 1700);
+    driver->RunFor(1);
+    EXPECT_FLOAT_EQ(ContentY(list), 1700);
+}
+
+TEST_F(ScrollRectTest, AWheelAcrossASidewaysCarouselScrollsTheListAroundIt) {
+    ScrollRect* outer = MakeScrollView("Outer", CanvasObject(), {0, 0, 1080, 1000}, {1080, 5000}, false, true);
+    ScrollRect* carousel =
+        MakeScrollView("Carousel", outer->Content()->Object(), {0, 4600, 1080, 400}, {3240, 400}, true, false);
+    driver->Step(1);
+    input->Wheel({540, 800}, -2);
+    EXPECT_FLOAT_EQ(outer->Content()->AnchoredPosition().y, 2 * ScrollRect::DEFAULT_WHEEL_STEP);
+    EXPECT_FLOAT_EQ(carousel->Content()->AnchoredPosition().x, 0);
+    // Alone, the carousel takes the wheel itself.
+    ScrollRect* alone = MakeScrollView("Alone", CanvasObject(), {0, 1200, 1080, 400}, {3240, 400}, true, false);
+    driver->Step(1);
+    input->Wheel({540, 1400}, 2);
+    EXPECT_FLOAT_EQ(alone->Content()->AnchoredPosition().x, -2 * ScrollRect::DEFAULT_WHEEL_STEP);
+}
+
 TEST_F(ScrollRectTest, DragMovesTheContentWithThePointer) {
     ScrollRect* list = MakeList();
     list->SetInertia(false);

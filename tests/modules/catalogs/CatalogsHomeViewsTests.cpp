@@ -12,6 +12,7 @@
 #include "engine/image/Texture2D.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/input/InputInjector.hpp"
 #include "engine/ui/widgets/Button.hpp"
 #include "framework/controls/ButtonControl.hpp"
 #include "framework/controls/TextControl.hpp"
@@ -243,6 +244,32 @@ TEST_F(CatalogsHomeViewsTests, TheNextPageComesOnlyFromAPullPastTheEndAndAnEmpty
     driver->Step(5);
     EXPECT_EQ(Gets().size(), 3u) << "nothing after an empty page until the list is cleared";
     EXPECT_EQ(list->Data().size(), 15u);
+}
+
+TEST_F(CatalogsHomeViewsTests, AMouseUserPullsEvenAShortListPastItsEndByDragOrWheel) {
+    server.SetJson("GET", GET_PATH, Page(Numbered(100, 2)));
+    windows->EnableOnboarding(false);  // no hint over the list
+    Open();
+    ASSERT_TRUE(WaitForGets(1));
+    driver->RunFor(2);
+    auto* adapter = list->infiniteScrollList->BasicListAdapter();
+    ASSERT_LT(adapter->ContentSize(), adapter->ViewportSize()) << "the page fits the screen";
+    Engine::InputInjector input(*driver);
+    const Engine::Vector2 centre = Engine::InputInjector::CentreOf(list->infiniteScrollList->Object());
+
+    // Below the two rows, where the list shows nothing.
+    input.Drag(centre, centre + Engine::Vector2(0, 40), 4);
+    ASSERT_TRUE(WaitForGets(2));
+    EXPECT_EQ(Gets()[1].Param("pageNumber"), "2") << "a short drag up";
+    driver->RunFor(1);
+
+    input.Wheel(centre, -1);
+    ASSERT_TRUE(WaitForGets(3));
+    EXPECT_EQ(Gets()[2].Param("pageNumber"), "3") << "one step of the wheel";
+    driver->RunFor(1);
+    EXPECT_EQ(list->Data().size(), 6u);
+    driver->Step(10);
+    EXPECT_EQ(Gets().size(), 3u) << "at rest the list asks for nothing";
 }
 
 TEST_F(CatalogsHomeViewsTests, AnAnswerFromBeforeASideMenuChangeIsDropped) {
