@@ -42,13 +42,13 @@ TEST_F(AccountWindowTests, OpensAndClosesItselfAfterASignIn) {
     AccountWindow* window = AccountWindow::OfferLogInOrRegisterWindowIfUserNotLoggedIn();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->IsOpen());
-    EXPECT_TRUE(window->CloseOnSuccessfulLogIn());
+    EXPECT_TRUE(window->closeWindowOnLogin);
     EXPECT_EQ(windows->GetFocusedWindow(), window);
 
     SignIn();
     driver->RunFor(1.0);
     EXPECT_FALSE(window->IsOpen());
-    EXPECT_FALSE(window->CloseOnSuccessfulLogIn());
+    EXPECT_FALSE(window->closeWindowOnLogin);
 }
 
 TEST_F(AccountWindowTests, WithAUserSignedInItStaysOpenThroughARefresh) {
@@ -57,7 +57,7 @@ TEST_F(AccountWindowTests, WithAUserSignedInItStaysOpenThroughARefresh) {
     AccountWindow* window = static_cast<AccountWindow*>(account->OfferLogInOrRegisterWindowIfUserNotLoggedIn());
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->IsOpen());
-    EXPECT_FALSE(window->CloseOnSuccessfulLogIn());
+    EXPECT_FALSE(window->closeWindowOnLogin);
     SignIn();
     driver->RunFor(1.0);
     EXPECT_TRUE(window->IsOpen());
@@ -67,7 +67,7 @@ TEST_F(AccountWindowTests, WithoutAnAccountManagerItOpensWithoutTheMark) {
     AccountWindow* window = AccountWindow::OfferLogInOrRegisterWindowIfUserNotLoggedIn();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->IsOpen());
-    EXPECT_FALSE(window->CloseOnSuccessfulLogIn());
+    EXPECT_FALSE(window->closeWindowOnLogin);
 }
 
 }  // namespace
