@@ -339,6 +339,7 @@ void Player::DestroyComponentNow(Component* c) {
             break;
         }
     }
+    c->object_->ComponentsChanged();
     EndTeardown();
 }
 

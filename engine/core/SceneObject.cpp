@@ -143,6 +143,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->object_ = this;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     if (Player* player = Player::Current()) player->ComponentAdded(raw);
 }
 

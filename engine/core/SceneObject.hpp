@@ -62,9 +62,7 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        return static_cast<T*>(LookUp<T>().first);
     }
     template <class T>
     T* GetComponentExact() const {
@@ -74,6 +72,9 @@ public:
     }
     template <class T>
     std::vector<T*> GetComponents() const {
+        const TypeLookup& lookup = LookUp<T>();
+        if (!lookup.first) return {};
+        if (!lookup.several) return {static_cast<T*>(lookup.first)};
         std::vector<T*> out;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -113,6 +114,33 @@ private:
     friend void Destroy(SceneObject*);
     explicit SceneObject(std::string name);
 
+    // What a component query by type found, kept until the components change: the drawing and
+    // layout passes ask every object for the same few types each frame, and a dynamic_cast that
+    // fails compares type names.
+    struct TypeLookup {
+        const std::type_info* type;
+        void* first;   // the first component of the type (as T*), or null
+        bool several;  // more than one component of the type
+    };
+    template <class T>
+    const TypeLookup& LookUp() const {
+        const std::type_info* key = &typeid(T);
+        for (const TypeLookup& lookup : lookups_)
+            if (lookup.type == key) return lookup;
+        TypeLookup lookup{key, nullptr, false};
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                if (lookup.first) {
+                    lookup.several = true;
+                    break;
+                }
+                lookup.first = static_cast<void*>(t);
+            }
+        }
+        return lookups_.emplace_back(lookup);
+    }
+    void ComponentsChanged() { lookups_.clear(); }
+
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -140,6 +168,7 @@ private:
     bool tearingDown_ = false;  // inside a teardown under way
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
+    mutable std::vector<TypeLookup> lookups_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

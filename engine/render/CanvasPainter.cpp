@@ -535,48 +535,123 @@ void PaintText(cairo_t* cr, const DrawOp& op) {
 
 }  // namespace
 
+namespace {
+
+// What the objects above a graphic do to it: the fading groups (outermost first), whether one
+// of them hides it, and the screen rectangle the masks leave (none: unclipped).
+struct Scope {
+    std::vector<const CanvasGroup*> groups;
+    bool invisible = false;
+    std::optional<Rect> clip;
+};
+
+std::optional<Rect> Intersect(const std::optional<Rect>& clip, const Rect& r) {
+    if (!clip) return r;
+    float minX = std::max(clip->XMin(), r.XMin()), minY = std::max(clip->YMin(), r.YMin());
+    float maxX = std::min(clip->XMax(), r.XMax()), maxY = std::min(clip->YMax(), r.YMax());
+    return Rect(minX, minY, std::max(0.f, maxX - minX), std::max(0.f, maxY - minY));
+}
+
+// The scope `object` adds to `outer`, or null when it adds nothing (most objects).
+std::optional<Scope> ScopeAt(const SceneObject* object, const Scope& outer) {
+    std::vector<CanvasGroup*> groups = object->GetComponents<CanvasGroup>();
+    std::vector<RectMask2D*> masks = object->GetComponents<RectMask2D>();
+    if (groups.empty() && masks.empty()) return std::nullopt;
+    Scope scope = outer;
+    bool ignoresParents = false;
+    for (CanvasGroup* group : groups)
+        if (group->Enabled() && group->IgnoreParentGroups()) ignoresParents = true;
+    if (ignoresParents) {
+        scope.groups.clear();
+        scope.invisible = false;
+    }
+    // Groups of one object go in the order the upward walk of FadingGroups gives them.
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+        if (!(*it)->Enabled()) continue;
+        if ((*it)->Alpha() <= 0) scope.invisible = true;
+        if ((*it)->Alpha() < 1) scope.groups.push_back(*it);
+    }
+    if (!masks.empty())
+        if (auto* rect = object->GetComponent<RectTransform>())
+            for (RectMask2D* mask : masks)
+                if (mask->Enabled()) scope.clip = Intersect(scope.clip, rect->WorldRect());
+    return scope;
+}
+
+}  // namespace
+
+// The canvases in draw order, each walked once from its object down: the groups and masks of
+// the objects on the way are carried along instead of being looked up again for every graphic.
+struct CanvasPainter::Walk {
+    DrawList& list;
+    Vector2 screenSize, scale;
+    const Canvas* owner = nullptr;
+    std::vector<const CanvasGroup*> open;
+
+    void Object(const SceneObject* object, const Scope& outer) {
+        if (!object->ActiveInHierarchy()) return;
+        for (Canvas* c : object->GetComponents<Canvas>()) {
+            if (!c->Enabled()) return;                       // hides its whole subtree
+            if (c != owner && c->IsSortingCanvas()) return;  // drawn in its own turn
+        }
+        std::optional<Scope> own = ScopeAt(object, outer);
+        const Scope& scope = own ? *own : outer;
+        for (Graphic* graphic : object->GetComponents<Graphic>()) {
+            if (!graphic->Enabled() || scope.invisible) continue;
+            // Close the layers this graphic is not in, open the ones it is in.
+            std::size_t common = 0;
+            while (common < open.size() && common < scope.groups.size() && open[common] == scope.groups[common])
+                ++common;
+            while (open.size() > common) Close();
+            for (std::size_t i = common; i < scope.groups.size(); ++i) {
+                list.Add(DrawOp::Kind::BeginGroup).alpha = scope.groups[i]->Alpha();
+                open.push_back(scope.groups[i]);
+            }
+            std::optional<Rect> clip;
+            if (scope.clip)
+                clip = Rect{scope.clip->x * scale.x, (screenSize.y - scope.clip->YMax()) * scale.y,
+                            scope.clip->width * scale.x, scope.clip->height * scale.y};
+            AddGraphic(list, *graphic, clip, screenSize, scale);
+        }
+        for (int i = 0, n = object->ChildCount(); i < n; ++i) Object(object->GetChild(i), scope);
+    }
+    void Close() {
+        list.Add(DrawOp::Kind::EndGroup).alpha = open.back()->Alpha();
+        open.pop_back();
+    }
+};
+
 void CanvasPainter::Collect(DrawList& list, Vector2 screenSize, Vector2 deviceSize) {
     if (screenSize.x <= 0 || screenSize.y <= 0) return;
     Vector2 scale{deviceSize.x / screenSize.x, deviceSize.y / screenSize.y};
     for (Canvas* canvas : Canvas::SortingCanvasesInDrawOrder()) {
-        std::vector<const CanvasGroup*> open;
-        for (Graphic* graphic : canvas->GraphicsInDrawOrder()) {
-            if (!graphic->IsDrawn()) continue;
-            bool invisible = false;
-            std::vector<const CanvasGroup*> chain = FadingGroups(graphic->Object(), invisible);
-            if (invisible) continue;
-            // Close the layers this graphic is not in, open the ones it is in.
-            std::size_t common = 0;
-            while (common < open.size() && common < chain.size() && open[common] == chain[common]) ++common;
-            while (open.size() > common) {
-                list.Add(DrawOp::Kind::EndGroup).alpha = open.back()->Alpha();
-                open.pop_back();
-            }
-            for (std::size_t i = common; i < chain.size(); ++i) {
-                list.Add(DrawOp::Kind::BeginGroup).alpha = chain[i]->Alpha();
-                open.push_back(chain[i]);
-            }
-            AddGraphic(list, *graphic, screenSize, scale);
+        const SceneObject* root = canvas->Object();
+        if (!root || !canvas->IsVisible()) continue;
+        Scope above;
+        if (const SceneObject* parent = root->Parent()) {
+            std::vector<const CanvasGroup*> chain = FadingGroups(parent, above.invisible);
+            above.groups = std::move(chain);
+            above.clip = RectMask2D::ClipRectFor(parent);
         }
-        while (!open.empty()) {
-            list.Add(DrawOp::Kind::EndGroup).alpha = open.back()->Alpha();
-            open.pop_back();
-        }
+        Walk walk{list, screenSize, scale, canvas, {}};
+        walk.Object(root, above);
+        while (!walk.open.empty()) walk.Close();
     }
 }
 
-void CanvasPainter::AddGraphic(DrawList& list, Graphic& graphic, Vector2 screenSize, Vector2 scale) {
+void CanvasPainter::AddGraphic(DrawList& list, Graphic& graphic, const std::optional<Rect>& clip, Vector2 screenSize,
+                               Vector2 scale) {
     RectTransform* rectTransform = graphic.GetRectTransform();
     if (!rectTransform) return;
     Color tint = graphic.GetColor() * graphic.RendererColor();
     if (tint.a <= 0) return;
 
     if (auto* batch = dynamic_cast<RawImageBatch*>(&graphic)) {
-        AddBatch(list, *batch, tint, screenSize, scale);
+        AddBatch(list, *batch, tint, clip, screenSize, scale);
         return;
     }
     if (auto* line = dynamic_cast<PolylineGraphic*>(&graphic)) {
-        AddPolyline(list, *line, tint, screenSize, scale);
+        AddPolyline(list, *line, tint, clip, screenSize, scale);
         return;
     }
     auto* image = dynamic_cast<Image*>(&graphic);
@@ -598,10 +673,9 @@ void CanvasPainter::AddGraphic(DrawList& list, Graphic& graphic, Vector2 screenS
     op.transform = ItemTransform(rectTransform->LocalToWorld(), rect, screenSize, scale);
     op.size = rect.Size();
     op.color = tint;
-    if (auto clip = RectMask2D::ClipRectFor(graphic.Object())) {
+    if (clip) {
         op.clipped = true;
-        op.clip = {clip->x * scale.x, (screenSize.y - clip->YMax()) * scale.y, clip->width * scale.x,
-                   clip->height * scale.y};
+        op.clip = *clip;
     }
     if (auto* gradient = graphic.GetComponent<UIGradient>(); gradient && gradient->Enabled()) {
         op.gradient = true;
@@ -654,19 +728,9 @@ void CanvasPainter::AddGraphic(DrawList& list, Graphic& graphic, Vector2 screenS
     }
 }
 
-namespace {
-
-std::optional<Rect> DeviceClip(const Graphic& graphic, Vector2 screenSize, Vector2 scale) {
-    auto clip = RectMask2D::ClipRectFor(graphic.Object());
-    if (!clip) return std::nullopt;
-    return Rect{clip->x * scale.x, (screenSize.y - clip->YMax()) * scale.y, clip->width * scale.x, clip->height * scale.y};
-}
-
-}  // namespace
-
-void CanvasPainter::AddBatch(DrawList& list, RawImageBatch& batch, Color tint, Vector2 screenSize, Vector2 scale) {
+void CanvasPainter::AddBatch(DrawList& list, RawImageBatch& batch, Color tint, const std::optional<Rect>& clip,
+                             Vector2 screenSize, Vector2 scale) {
     RectTransform::Matrix toWorld = batch.GetRectTransform()->LocalToWorld();
-    std::optional<Rect> clip = DeviceClip(batch, screenSize, scale);
     for (const RawImageBatch::Item& item : batch.Items()) {
         if (!item.texture || item.rect.width <= 0 || item.rect.height <= 0) continue;
         Color color = tint * item.tint;
@@ -686,7 +750,8 @@ void CanvasPainter::AddBatch(DrawList& list, RawImageBatch& batch, Color tint, V
     }
 }
 
-void CanvasPainter::AddPolyline(DrawList& list, PolylineGraphic& line, Color tint, Vector2 screenSize, Vector2 scale) {
+void CanvasPainter::AddPolyline(DrawList& list, PolylineGraphic& line, Color tint, const std::optional<Rect>& clip,
+                                Vector2 screenSize, Vector2 scale) {
     if (line.Points().size() < 2 || line.LineWidth() <= 0) return;
     RectTransform* rectTransform = line.GetRectTransform();
     Rect rect = rectTransform->GetRect();
@@ -694,7 +759,7 @@ void CanvasPainter::AddPolyline(DrawList& list, PolylineGraphic& line, Color tin
     op.transform = ItemTransform(rectTransform->LocalToWorld(), rect, screenSize, scale);
     op.size = rect.Size();
     op.color = tint;
-    if (auto clip = DeviceClip(line, screenSize, scale)) {
+    if (clip) {
         op.clipped = true;
         op.clip = *clip;
     }

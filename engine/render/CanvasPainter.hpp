@@ -3,6 +3,8 @@
 // operations (sorting canvases bottom up, graphics in hierarchy order, canvas groups whose
 // alpha is below one as layers around their contents) and paints rectangles, images, raw
 // images and texts with cairo and pango.
+#include <optional>
+
 #include "engine/core/Math.hpp"
 #include "engine/render/DrawList.hpp"
 
@@ -23,9 +25,14 @@ public:
     static void Paint(cairo_t* cr, const DrawOp& op, SurfaceCache& cache);
 
 private:
-    static void AddGraphic(DrawList& list, Graphic& graphic, Vector2 screenSize, Vector2 deviceScale);
-    static void AddBatch(DrawList& list, RawImageBatch& batch, Color tint, Vector2 screenSize, Vector2 deviceScale);
-    static void AddPolyline(DrawList& list, PolylineGraphic& line, Color tint, Vector2 screenSize, Vector2 deviceScale);
+    struct Walk;
+    // `clip` is the device rectangle the masks above the graphic leave, if any.
+    static void AddGraphic(DrawList& list, Graphic& graphic, const std::optional<Rect>& clip, Vector2 screenSize,
+                           Vector2 deviceScale);
+    static void AddBatch(DrawList& list, RawImageBatch& batch, Color tint, const std::optional<Rect>& clip,
+                         Vector2 screenSize, Vector2 deviceScale);
+    static void AddPolyline(DrawList& list, PolylineGraphic& line, Color tint, const std::optional<Rect>& clip,
+                            Vector2 screenSize, Vector2 deviceScale);
 };
 
 }  // namespace Engine

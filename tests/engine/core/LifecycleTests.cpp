@@ -145,6 +145,28 @@ TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "a.OnDestroy"), calls.end());
 }
 
+// Queries by type are remembered per object; each answer must follow the components added
+// and destroyed since it was last given.
+TEST_F(LifecycleTest, ComponentQueriesFollowAddedAndDestroyedComponents) {
+    auto* object = MakeObject("A");
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(object->GetComponents<Recorder>().empty());
+    auto* first = object->AddComponent<Recorder>("a");
+    EXPECT_EQ(object->GetComponent<Recorder>(), first);
+    EXPECT_EQ(object->GetComponent<Component>(), first);
+    auto* second = object->AddComponent<Recorder>("b");
+    EXPECT_EQ(object->GetComponent<Recorder>(), first);
+    EXPECT_EQ(object->GetComponents<Recorder>(), (std::vector<Recorder*>{first, second}));
+    Destroy(first);
+    driver->Step();
+    EXPECT_EQ(object->GetComponent<Recorder>(), second);
+    EXPECT_EQ(object->GetComponents<Recorder>(), (std::vector<Recorder*>{second}));
+    Destroy(second);
+    driver->Step();
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+    EXPECT_TRUE(object->GetComponents<Component>().empty());
+}
+
 TEST_F(LifecycleTest, PauseAndQuitReachEveryAwokenComponent) {
     MakeObject("A")->AddComponent<Recorder>("a");
     auto* hidden = MakeObject("B");

@@ -105,6 +105,30 @@ TEST_F(CanvasRenderTest, ScrollViewportClipsItsContent) {
     EXPECT_EQ(CountDiffering({0, 0, 200, 300}, BLACK), 100 * 100) << "nothing outside the viewport";
 }
 
+// A canvas drawn in its own turn is still inside the groups and masks of the objects above it;
+// a group that ignores its parents' groups drops the fading of those above it.
+TEST_F(CanvasRenderTest, GroupsAndMasksAboveASortingCanvasStillApply) {
+    Fill("Backdrop", Root(), {0, 0, 200, 300}, Color::White());
+    auto* outer = Place("Outer", Root(), {0, 0, 100, 100});
+    auto* group = outer->Object()->AddComponent<CanvasGroup>();
+    group->SetAlpha(0.5f);
+    outer->Object()->AddComponent<RectMask2D>();
+    auto* nested = Place("Nested", outer->Object(), {0, 0, 200, 200})->Object()->AddComponent<Canvas>();
+    nested->SetOverrideSorting(true);
+    nested->SetSortingOrder(3);
+    Fill("Red", nested->Object(), {0, 0, 200, 200}, Color::Red());
+    EXPECT_PIXEL(Pixel(50, 50), (Color32{255, 128, 128, 255}));
+    EXPECT_PIXEL(Pixel(150, 150), WHITE) << "outside the mask above the canvas";
+
+    auto* inner = nested->Object()->AddComponent<CanvasGroup>();
+    inner->SetIgnoreParentGroups(true);
+    EXPECT_PIXEL(Pixel(50, 50), RED);
+    EXPECT_PIXEL(Pixel(150, 150), WHITE) << "ignoring the groups keeps the masks";
+    inner->SetIgnoreParentGroups(false);
+    group->SetAlpha(0);
+    EXPECT_PIXEL(Pixel(50, 50), WHITE);
+}
+
 TEST_F(CanvasRenderTest, TextDrawsInsideItsRectangleOnly) {
     auto* rect = Place("Label", Root(), {20, 120, 160, 60});
     auto* text = rect->Object()->AddComponent<Text>();
