@@ -1,5 +1,6 @@
 #include "app/scene/AppScene.hpp"
 
+#include "app/scene/PushDeepLinks.hpp"
 #include "app/scene/UserDataSources.hpp"
 #include "account/screens/AccountScreens.hpp"
 #include "data/controller/BackendConfig.hpp"
@@ -29,6 +30,7 @@ void RegisterAppScreens(const std::vector<std::string>& args) {
     };
     UserData::AddToMainScene(parts);
     ConnectUserDataSources();
+    AddPushDeepLinksToMainScene(parts);
     Loyalty::AddToMainScene(parts);
     Catalogs::AddToMainScene(parts);
     Invoices::AddToMainScene(parts);

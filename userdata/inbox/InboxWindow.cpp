@@ -87,6 +87,8 @@ void InboxWindow::Refresh(const std::string& searchText) {
     std::stable_sort(messages.begin(), messages.end(),
                      [](const auto& a, const auto& b) { return a->DateFromUtc > b->DateFromUtc; });
 
+    if (!messageControlTemplate && !messageControlResourcePath.empty())
+        messageControlTemplate = Engine::Resources::Load<MessageControl>(messageControlResourcePath);
     MessageControl* prototype = messageControlTemplate.Get();
     Engine::ScrollRect* scroll = scrollView.Get();
     Engine::RectTransform* content = scroll ? scroll->Content() : nullptr;

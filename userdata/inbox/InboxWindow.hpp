@@ -42,6 +42,9 @@ public:
     Engine::Ref<Engine::ScrollRect> scrollView;
     Engine::Ref<Engine::Image> scrollViewBackground;
     Engine::Ref<Controls::MessageControl> messageControlTemplate;
+    // The stored resource the row template comes from: closing a module unloads every
+    // resource's prototype, so the template is loaded again from here when it has gone.
+    std::string messageControlResourcePath;
     Engine::Ref<Nimbrel::UI::Lists::ListAnimation> listAnimation;
     Engine::Ref<Engine::SceneObject> deleteButtonTextGO;
     Engine::Ref<Engine::RectTransform> _deleteHeaderPanelRect;

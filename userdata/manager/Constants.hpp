@@ -31,6 +31,22 @@ public:
     static constexpr const char* CUSTOM_USER_DATA_GEOLOCATION_LATITUDE = "Geolocation_Lat";
     static constexpr const char* CUSTOM_USER_DATA_GEOLOCATION_LONGITUDE = "Geolocation_Lon";
 
+    // The data keys of an opened push message.
+    static constexpr const char* USER_PAYLOAD_NEW_RETAILER_CATALOG_KEY = "NewRetailerCatalog";
+    static constexpr const char* USER_PAYLOAD_NEW_RETAILER_TOP_OFFER_KEY = "NewRetailerTopOffer";
+    static constexpr const char* USER_PAYLOAD_NEW_RETAILER_TOP_OFFER_WITH_SPECIFIED_OFFER_KEY =
+        "NewRetailerTopOfferWithSpecifiedOffer";
+    static constexpr const char* USER_PAYLOAD_STORE_WORK_HOURS_CHANGED_KEY = "StoreWorkHoursChanged";
+    static constexpr const char* USER_PAYLOAD_STORE_WORK_HOURS_CHANGED_SUNDAY_ONLY_KEY =
+        "StoreWorkHoursChangedShowSundayOnly";
+    static constexpr const char* USER_PAYLOAD_SHOPPING_LIST_PROMOTION_KEY = "ShoppingListPromotion";
+    static constexpr const char* USER_PAYLOAD_SHOPPING_LIST_PROMOTION_NO_ORDERING_KEY = "ShoppingListPromotionNoOrdering";
+    static constexpr const char* USER_PAYLOAD_OPEN_MODULE_KEY = "OpenModule";
+    static constexpr const char* USER_PAYLOAD_NOTIFICATION_RECEIVED_KEY = "NotificationReceive";
+    static constexpr const char* USER_PAYLOAD_NOTIFICATION_ONBOARDING_KEY = "NotificationOnboarding";
+    static constexpr const char* USER_PAYLOAD_OPEN_MESSAGE_KEY = "OpenMessage";
+    static constexpr const char* USER_PAYLOAD_OPEN_PROMOTION_BANNER_KEY = "OpenPromotionBanner";
+
     // The eleven keys with their defaults, in this order.
     static const std::vector<std::pair<std::string, std::string>>& CUSTOM_USER_DATA_DEFAULT_DATA_DICTIONARY();
 

@@ -186,6 +186,7 @@ Engine::SceneObject* BuildInboxWindow(Engine::SceneObject* parent) {
     window->scrollViewBackground->SetColor(S::MENU_BACKGROUND);
     window->listAnimation = root->AddComponent<Nimbrel::UI::Lists::ListAnimation>();
     window->messageControlTemplate = Engine::Resources::Load<UI::Controls::MessageControl>(MESSAGE_CONTROL_PATH);
+    window->messageControlResourcePath = MESSAGE_CONTROL_PATH;
     return root;
 }
 
