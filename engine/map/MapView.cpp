@@ -13,6 +13,8 @@
 #include "engine/ui/RectMask2D.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/input/EventSystem.hpp"
+#include "engine/ui/input/Input.hpp"
 
 namespace Engine {
 
@@ -173,6 +175,57 @@ void MapView::ClearPolygon() {
 
 void MapView::Update() {
     if (tiles_) tiles_->Pump();
+    UpdatePinch();
+}
+
+bool MapView::OnTopAt(Vector2 screenPoint) const {
+    EventSystem* events = EventSystem::Current();
+    if (!events) return false;
+    SceneObject* top = events->RaycastTop(screenPoint).object.Get();
+    return top && top->IsChildOf(Object());
+}
+
+bool MapView::CentredLocalPoint(Vector2 screenPoint, Vector2& local) const {
+    RectTransform* self = RectTransform::Of(Object());
+    if (!self || !self->ScreenPointToLocalPoint(screenPoint, local)) return false;
+    Rect rect = self->GetRect();
+    local = {local.x - rect.Center().x, local.y - rect.Center().y};
+    return true;
+}
+
+void MapView::PlaceUnitAt(TilePoint unit, Vector2 local) {
+    double scale = Scale();
+    TilePoint centre{unit.x - local.x / scale, unit.y + local.y / scale};
+    centre.x -= std::floor(centre.x);
+    centre.y = std::clamp(centre.y, 0.0, 1.0);
+    SetCenter(WebMercator::FromUnit(centre));
+}
+
+void MapView::UpdatePinch() {
+    if (!zoomable || Input::TouchCount() < 2) {
+        pinching_ = false;
+        return;
+    }
+    Vector2 a = Input::GetTouchPosition(0), b = Input::GetTouchPosition(1);
+    Vector2 middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    float distance = Vector2::Distance(a, b);
+    Vector2 local;
+    if (!CentredLocalPoint(middle, local)) return;
+    if (!pinching_) {
+        // Only fingers that come down on the map itself, not on a window above it.
+        if (distance < 1 || !OnTopAt(middle)) return;
+        pinching_ = true;
+        pinchStartDistance_ = distance;
+        pinchStartZoom_ = zoom_;
+        pinchAnchor_ = WebMercator::ToUnit(PositionAt(local));
+        return;
+    }
+    if (distance < 1) return;
+    GeoCoordinate before = center_;
+    double zoomBefore = zoom_;
+    SetZoom(pinchStartZoom_ + std::log2(static_cast<double>(distance) / pinchStartDistance_));
+    PlaceUnitAt(pinchAnchor_, local);
+    if (zoom_ != zoomBefore || !(center_ == before)) OnUserMoved.Raise();
 }
 
 void MapView::LateUpdate() { Redraw(); }
@@ -394,7 +447,8 @@ void MapView::OnBeginDrag(PointerEventData& eventData) {
 }
 
 void MapView::OnDrag(PointerEventData& eventData) {
-    if (!draggable) return;
+    // Two fingers move the map through the pinch; the first finger's drag would pull it too.
+    if (!draggable || pinching_) return;
     RectTransform* self = RectTransform::Of(Object());
     Vector2 now, before;
     if (!self || !self->ScreenPointToLocalPoint(eventData.position, now) ||
@@ -415,18 +469,11 @@ void MapView::OnScroll(PointerEventData& eventData) {
     if (!zoomable || eventData.scrollDelta.y == 0) return;
     RectTransform* self = RectTransform::Of(Object());
     Vector2 local;
-    if (!self || !self->ScreenPointToLocalPoint(eventData.position, local)) return;
-    Rect rect = self->GetRect();
-    // Local points from the rectangle's centre, as the drawing uses them.
-    local = {local.x - rect.Center().x, local.y - rect.Center().y};
+    if (!self || !CentredLocalPoint(eventData.position, local)) return;
     TilePoint under = WebMercator::ToUnit(PositionAt(local));
     SetZoom(zoom_ + WHEEL_ZOOM_STEP * eventData.scrollDelta.y);
     // Keep the point under the pointer where it was.
-    double scale = Scale();
-    TilePoint unit{under.x - local.x / scale, under.y + local.y / scale};
-    unit.x -= std::floor(unit.x);
-    unit.y = std::clamp(unit.y, 0.0, 1.0);
-    SetCenter(WebMercator::FromUnit(unit));
+    PlaceUnitAt(under, local);
     eventData.Use();
     OnUserMoved.Raise();
 }

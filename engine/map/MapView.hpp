@@ -1,7 +1,8 @@
 #pragma once
 // A slippy map on a rect transform: 256-pixel Web Mercator tiles at a fractional zoom, one
 // outline polygon, markers with a picture, a label and a tap, and one place marker above them.
-// Dragging pans and the wheel zooms about the pointer. Only what is in view is drawn: tiles
+// Dragging pans, the wheel zooms about the pointer, and two fingers pinch: the zoom follows
+// their spread and the place between them stays under them. Only what is in view is drawn: tiles
 // come from a MapTileSource (missing ones show a coarser loaded tile scaled up, else the
 // background), markers are drawn as one batch (smaller while the view is crowded), and labels
 // only while few markers are in view.
@@ -89,6 +90,8 @@ public:
 
     // What the last drawn frame showed.
     int MarkersInView() const { return static_cast<int>(drawn_.size()); }
+    // Two fingers that went down on the map are zooming it.
+    bool Pinching() const { return pinching_; }
     int TilesInView() const { return tilesInView_; }
     int LabelsShown() const { return labelsShown_; }
     // The marker whose picture is topmost at a local point, or null.
@@ -124,6 +127,13 @@ private:
     double Scale() const;  // pixels of the zoom-0 world at the current zoom
     Vector2 LocalOfUnit(TilePoint unit) const;
     void Changed() { ++viewRevision_; }
+    void UpdatePinch();
+    // Whether the topmost UI object at a screen point is this map or part of it.
+    bool OnTopAt(Vector2 screenPoint) const;
+    // A screen point as a point from the rectangle's centre, as the drawing uses them.
+    bool CentredLocalPoint(Vector2 screenPoint, Vector2& local) const;
+    // Centres the map so that a zoom-0 world point lies at a centred local point.
+    void PlaceUnitAt(TilePoint unit, Vector2 local);
     void Redraw();
     void DrawTiles(const Rect& view);
     void DrawMarkers(const Rect& view);
@@ -167,6 +177,11 @@ private:
     std::uint64_t drawnRevision_ = 0;
     std::uint64_t drawnTileRevision_ = 0;
     Rect drawnRect_;
+
+    bool pinching_ = false;
+    float pinchStartDistance_ = 0;
+    double pinchStartZoom_ = 0;
+    TilePoint pinchAnchor_;
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include "modules/working_hours/controller/WorkingHoursController.hpp"
 #include "modules/working_hours/favorites/WorkingHoursFavoritesManager.hpp"
 #include "modules/working_hours/screens/WorkingHoursMapScreen.hpp"
+#include "modules/working_hours/screens/WorkingHoursRadiusScreens.hpp"
 #include "modules/working_hours/screens/WorkingHoursWindowScreens.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
@@ -16,6 +17,7 @@ void AddToMainScene(MainSceneParts& parts) {
 void RegisterWorkingHoursScreens() {
     RegisterWorkingHoursMapScreen();
     RegisterWorkingHoursWindowScreens();
+    RegisterWorkingHoursRadiusScreens();
     using namespace ApplicationManagement::Modules;
     RegisterModuleScreen({.name = "WorkingHoursModule",
                           .tag = "working_hours_module",

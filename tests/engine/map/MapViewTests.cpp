@@ -5,6 +5,7 @@
 #include "engine/map/MapTileSource.hpp"
 #include "engine/map/WebMercator.hpp"
 #include "engine/render/DrawList.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/map/MapFixture.hpp"
 
 using Engine::GeoCoordinate;
@@ -142,4 +143,37 @@ TEST_F(MapViewTest, ThePolygonIsOneOutlineThroughItsPoints) {
     driver->Step();
     renderer.Render(true);
     for (const Engine::DrawOp& op : renderer.LastDrawList().Ops()) EXPECT_NE(op.kind, Engine::DrawOp::Kind::Polyline);
+}
+
+TEST_F(MapViewTest, TwoFingersPinchAboutTheirMiddleButNotThroughAPanelAbove) {
+    Show(zagreb, 14);
+    int moves = 0;
+    map->OnUserMoved.Subscribe([&] { ++moves; });
+    Engine::Vector2 middle{300, 400};
+    auto underMiddle = [&] { return map->PositionAt({middle.x - W / 2.f, middle.y - H / 2.f}); };
+    GeoCoordinate under = underMiddle();
+    // Fingers spreading to four times their distance zoom in two steps.
+    input->Pinch(middle, 100, 400, 10);
+    EXPECT_NEAR(map->Zoom(), 16, 1e-3);
+    EXPECT_NEAR(underMiddle().latitude, under.latitude, 1e-6);
+    EXPECT_NEAR(underMiddle().longitude, under.longitude, 1e-6);
+    EXPECT_GT(moves, 0);
+    EXPECT_FALSE(map->Pinching());
+    input->Pinch(middle, 300, 150, 6);
+    EXPECT_NEAR(map->Zoom(), 15, 1e-3);
+    EXPECT_NEAR(underMiddle().longitude, under.longitude, 1e-6);
+
+    // A panel over the upper half takes the fingers that come down on it.
+    auto* panel = Engine::RectTransform::Create("Panel", map->Object()->Parent());
+    panel->SetAnchors({0, 0.5f}, {1, 1});
+    panel->SetSizeDelta({0, 0});
+    panel->Object()->AddComponent<Engine::Image>()->SetRaycastTarget(true);
+    driver->Step();
+    GeoCoordinate centre = map->Center();
+    input->Pinch({270, 800}, 100, 400, 10);
+    EXPECT_NEAR(map->Zoom(), 15, 1e-9);
+    EXPECT_EQ(map->Center(), centre);
+    map->zoomable = false;
+    input->Pinch(middle, 100, 400, 10);
+    EXPECT_NEAR(map->Zoom(), 15, 1e-9);
 }
