@@ -137,6 +137,47 @@ TEST_F(StoreDetailsTest, AHolidaySlotTakesOnlyTheRowOfItsOwnDate) {
     EXPECT_TRUE(plainSunday.isSundayOrHoliday);
 }
 
+TEST_F(StoreDetailsTest, TodayOnAHolidayShowsItsHoursMarkAndNameInBothLanguages) {
+    RetailerStore store = Everyday("08:00-20:00");
+    store.OpenHoursSunday = "Closed";
+    store.Holiday1Date = At(2026, 11, 1);
+    store.Holiday1OpenHours = "09:00-13:00";
+    store.Holiday2Date = At(2026, 4, 6);
+    store.Holiday2OpenHours = "Closed";
+    store.Holiday3Date = At(2026, 6, 22);
+    store.Holiday3OpenHours = "08:00-12:00, 22:00-02:00";
+    const char* green = "<b><color=#32CD32>(";
+    const char* red = "<b><color=red>(";
+    struct Case {
+        Engine::DateTime now;
+        int daysToAdd;
+        Locale locale;
+        std::string label;
+        bool sundayOrHoliday;
+    } cases[] = {
+        // All Saints' Day 2026 is a Sunday: the holiday's hours win over the Sunday's.
+        {At(2026, 11, 1, 10), 0, Locale::EN, std::string("<b>Sun</b>:\t09:00-13:00 ") + green + "Open)</color></b>, <b><color=#ccad00>All Saints' Day</color></b>", true},
+        {At(2026, 11, 1, 10), 0, Locale::HR, std::string("<b>Ned</b>:\t09:00-13:00 ") + green + "Otvoreno)</color></b>, <b><color=#ccad00>Svi sveti</color></b>", true},
+        {At(2026, 11, 1, 14), 0, Locale::EN, std::string("<b>Sun</b>:\t09:00-13:00 ") + red + "Closed)</color></b>, <b><color=#ccad00>All Saints' Day</color></b>", true},
+        // A week later the same weekday is an ordinary Sunday again.
+        {At(2026, 11, 2, 10), 6, Locale::HR, "<b>Ned</b>:\t<b><color=red>Zatvoreno</color></b>", true},
+        // Easter Monday 2026, closed, on its own date only.
+        {At(2026, 4, 6, 12), 0, Locale::EN, "<b>Mon</b>:\t<b><color=red>Closed</color></b>, <b><color=#ccad00>Easter Monday</color></b>", true},
+        {At(2026, 4, 6, 12), 0, Locale::HR, "<b>Pon</b>:\t<b><color=red>Zatvoreno</color></b>, <b><color=#ccad00>Uskrsni ponedjeljak</color></b>", true},
+        {At(2026, 4, 13, 12), 0, Locale::EN, std::string("<b>Mon</b>:\t08:00-20:00 ") + green + "Open)</color></b>", false},
+        // A holiday three weeks ahead waits for its own date; then split hours, the second overnight.
+        {At(2026, 6, 1, 9), 0, Locale::HR, std::string("<b>Pon</b>:\t08:00-20:00 ") + green + "Otvoreno)</color></b>", false},
+        {At(2026, 6, 22, 13), 0, Locale::HR, std::string("<b>Pon</b>:\t08:00-12:00, 22:00-02:00 ") + red + "Trenutačno zatvoreno)</color></b>, <b><color=#ccad00>Dan antifašističke borbe</color></b>", true},
+        {At(2026, 6, 22, 23, 30), 0, Locale::EN, std::string("<b>Mon</b>:\t08:00-12:00, 22:00-02:00 ") + green + "Open)</color></b>, <b><color=#ccad00>Anti-Fascist Struggle Day</color></b>", true},
+        {At(2026, 6, 16, 9), 6, Locale::EN, "<b>Mon</b>:\t08:00-12:00, 22:00-02:00, <b><color=#ccad00>Anti-Fascist Struggle Day</color></b>", true},
+    };
+    for (const Case& c : cases) {
+        auto row = StoreHoursText::DayRow(store, c.now, c.daysToAdd, true, c.locale);
+        EXPECT_EQ(row.label, c.label) << c.now.ToString() << " +" << c.daysToAdd;
+        EXPECT_EQ(row.isSundayOrHoliday, c.sundayOrHoliday) << c.now.ToString() << " +" << c.daysToAdd;
+    }
+}
+
 TEST_F(StoreDetailsTest, SundayModeListsOnlySundayAndHolidayRows) {
     RetailerStore store = Everyday("08:00-20:00");
     store.Address = "Ilica 1";
