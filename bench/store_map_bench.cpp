@@ -1,7 +1,8 @@
 // The store map at 1080x1920 with 4,096 store markers inside a 1 km radius, panned by a drag
 // every frame: one iteration is one frame (the player's step and the drawing of the picture).
 // Prints the median and 99th-percentile frame times beside the 16 ms target; then the time
-// a marker pass takes from the stores' answer to its last marker (target: under a second).
+// a marker pass takes from the stores' answer to its last marker while the map pans, with its
+// pins fetched from a loopback server (target: under a second, each pin fetched once).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,8 +21,12 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UISpace.hpp"
+#include "data/controller/DatabaseContext.hpp"
 #include "data/models/Retailer.hpp"
 #include "data/models/RetailerStore.hpp"
+#include "data/models/RetailerStoreType.hpp"
+#include "engine/core/Resources.hpp"
+#include "support/TestServer.hpp"
 #include "modules/working_hours/favorites/WorkingHoursFavoritesManager.hpp"
 #include "modules/working_hours/map/WorkingHoursMap.hpp"
 
@@ -90,12 +95,31 @@ void BM_StoreMapPan(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreMapPan)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// A marker pass of the store map: a 4,096-store answer inside the 1 km radius (eight
-// retailers whose pins are in hand), from the answer to the last marker on the map.
+// A marker pass of the store map while it is panned: a 4,096-store answer inside the 1 km
+// radius (eight retailers, two store types each, every store type with a pin of its own), with
+// every pin fetched from a loopback server the first time a store needs it. One iteration is
+// one pass over fresh records; it counts from the answer to the last marker on the map, and the
+// frames it takes are timed as the pan benchmark times them. Each pin must be fetched once.
 void BM_StoreMarkerPass(benchmark::State& state) {
     Log::SetEcho(false);
+    Testing::TestServer server;
+    auto png = MakePin()->EncodeToPNG();
+    constexpr int RETAILERS = 8;
+    constexpr int TYPES_PER_RETAILER = 2;
+    auto retailerPin = [](int r) { return "/pins/retailer-" + std::to_string(r) + ".png"; };
+    auto typePin = [](int t) { return "/pins/type-" + std::to_string(t) + ".png"; };
+    for (int r = 1; r <= RETAILERS; ++r) server.SetBytes("GET", retailerPin(r), png, "image/png");
+    for (int t = 1; t <= RETAILERS * TYPES_PER_RETAILER; ++t) server.SetBytes("GET", typePin(t), png, "image/png");
+
     Player player;
     UISpace::SetScreenSize({W, H});
+    Renderer renderer(W, H);
+    {
+        BuildScope scope;
+        auto* client = SceneObject::Create("DatabaseContext")->AddComponent<Orvalis::Database::Controller::DatabaseContext>();
+        client->environmentMode = Orvalis::Database::Controller::EnvironmentMode::Staging;
+        client->stagingBackendUrl = server.BaseUrl();
+    }
     auto* favorites = SceneObject::Create("Settings")->AddComponent<Orvalis::WorkingHours::WorkingHoursFavoritesManager>();
     favorites->Initialize();
     auto* canvas = RectTransform::Create("Canvas")->Object()->AddComponent<Canvas>();
@@ -112,39 +136,82 @@ void BM_StoreMarkerPass(benchmark::State& state) {
     GeoCoordinate centre{45.815, 15.9819};
     view->SetCenterAndZoom(centre, 15.25);
     player.Frame(1.0 / 60);
+    renderer.Render();
 
     using Group = Orvalis::UI::Views::WorkingHours::WorkingHoursData_ClientDTO::Group;
-    std::vector<std::shared_ptr<Group>> groups;
-    int id = 0;
-    for (int r = 0; r < 8; ++r) {
-        auto group = std::make_shared<Group>();
-        group->Retailer = std::make_shared<Orvalis::Database::Models::Retailer>();
-        group->Retailer->Id = r + 1;
-        group->Retailer->Name = "Retailer " + std::to_string(r + 1);
-        group->Retailer->MapPinImage = MakePin();
-        for (int i = 0; i < MARKERS / 8; ++i, ++id) {
-            auto store = std::make_shared<Orvalis::Database::Models::RetailerStore>();
-            store->Id = id;
-            store->Name = "Store " + std::to_string(id);
-            double distance = std::sqrt((id + 0.5) / MARKERS) * 0.95;
-            GeoCoordinate p = WebMercator::Destination(centre, distance, std::fmod(id * 137.50776, 360.0));
-            store->Geolocation = std::to_string(p.latitude) + ", " + std::to_string(p.longitude);
-            group->Stores.push_back(store);
+    auto freshAnswer = [&] {
+        std::vector<std::shared_ptr<Group>> groups;
+        int id = 0;
+        for (int r = 1; r <= RETAILERS; ++r) {
+            auto group = std::make_shared<Group>();
+            group->Retailer = std::make_shared<Orvalis::Database::Models::Retailer>();
+            group->Retailer->Id = r;
+            group->Retailer->Name = "Retailer " + std::to_string(r);
+            group->Retailer->MapPinImagePath = retailerPin(r);
+            for (int k = 0; k < TYPES_PER_RETAILER; ++k) {
+                auto type = std::make_shared<Orvalis::Database::Models::RetailerStoreType>();
+                type->Id = (r - 1) * TYPES_PER_RETAILER + k + 1;
+                type->RetailerId = r;
+                type->Name = "Type " + std::to_string(type->Id);
+                type->MapPinImagePath = typePin(type->Id);
+                group->StoreTypes.push_back(type);
+            }
+            for (int i = 0; i < MARKERS / RETAILERS; ++i, ++id) {
+                auto store = std::make_shared<Orvalis::Database::Models::RetailerStore>();
+                store->Id = id;
+                store->Name = "Store " + std::to_string(id);
+                store->RetailerId = r;
+                store->RetailerStoreTypeId = group->StoreTypes[static_cast<std::size_t>(i % TYPES_PER_RETAILER)]->Id;
+                double distance = std::sqrt((id + 0.5) / MARKERS) * 0.95;
+                GeoCoordinate p = WebMercator::Destination(centre, distance, std::fmod(id * 137.50776, 360.0));
+                store->Geolocation = std::to_string(p.latitude) + ", " + std::to_string(p.longitude);
+                group->Stores.push_back(store);
+            }
+            group->Bind();
+            groups.push_back(group);
         }
-        group->Bind();
-        groups.push_back(group);
-    }
+        return groups;
+    };
 
     std::vector<double> passes;
+    std::vector<double> frames;
+    std::size_t mostFetches = 0, fewestFetches = 1u << 30;
+    long long frame = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        auto groups = freshAnswer();
+        server.ClearRequests();
+        state.ResumeTiming();
         map->ShowStoreAnswer(groups, {static_cast<float>(centre.longitude), static_cast<float>(centre.latitude)});
-        for (int frame = 0; frame < 600 && map->StoreMarkerCount() < static_cast<std::size_t>(MARKERS); ++frame)
+        for (int step = 0; step < 6000 && map->StoreMarkerCount() < static_cast<std::size_t>(MARKERS); ++step, ++frame) {
+            view->SetCenter(WebMercator::Destination(centre, 0.3 * std::sin(frame * 0.02), 90));
+            auto start = std::chrono::steady_clock::now();
             player.Frame(1.0 / 60);
+            renderer.Render();
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
         passes.push_back(map->LastPassSeconds() * 1000);
+        for (int r = 1; r <= RETAILERS; ++r) {
+            std::size_t n = server.RequestsTo("GET", retailerPin(r)).size();
+            mostFetches = std::max(mostFetches, n);
+            fewestFetches = std::min(fewestFetches, n);
+        }
+        for (int t = 1; t <= RETAILERS * TYPES_PER_RETAILER; ++t) {
+            std::size_t n = server.RequestsTo("GET", typePin(t)).size();
+            mostFetches = std::max(mostFetches, n);
+            fewestFetches = std::min(fewestFetches, n);
+        }
     }
     state.counters["markers"] = static_cast<double>(map->StoreMarkerCount());
     state.counters["answer_to_last_marker_ms"] = Percentile(passes, 0.5);
+    state.counters["answer_to_last_marker_max_ms"] = Percentile(passes, 1.0);
     state.counters["target_ms"] = 1000;
+    state.counters["pins"] = RETAILERS + RETAILERS * TYPES_PER_RETAILER;
+    state.counters["fetches_per_pin_min"] = static_cast<double>(fewestFetches);
+    state.counters["fetches_per_pin_max"] = static_cast<double>(mostFetches);
+    state.counters["pass_frames"] = static_cast<double>(frames.size()) / static_cast<double>(passes.size());
+    state.counters["pass_median_frame_ms"] = Percentile(frames, 0.5);
+    state.counters["pass_p99_frame_ms"] = Percentile(frames, 0.99);
 }
 BENCHMARK(BM_StoreMarkerPass)->Unit(benchmark::kMillisecond)->Iterations(10);
 

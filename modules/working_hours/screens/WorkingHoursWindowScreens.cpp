@@ -36,7 +36,11 @@ ClickableLink* Link(Engine::SceneObject* parent, const std::string& name, Clicka
     control = Kit::TextLabel(parent, name, {.cell = Cell::Wide(64), .text = S::BODY});
     auto* link = control->Object()->AddComponent<ClickableLink>();
     link->text = control->Object()->GetComponentInChildren<Engine::Text>(true);
-    if (link->text) link->text->SetSupportRichText(true);
+    if (link->text) {
+        link->text->SetSupportRichText(true);
+        // The link hears taps only where its text takes them.
+        link->text->SetRaycastTarget(true);
+    }
     link->type = type;
     return link;
 }

@@ -1,7 +1,7 @@
 // The store details window's hours rows and texts: the open-now marks at named moments, split
 // and overnight hours, "Closed" and 24:00, holiday slots on their own dates only (All Saints'
 // Day 2026 on a Sunday, Easter Monday 2026, a holiday three weeks ahead), Sunday mode, both
-// languages, the links and the web button.
+// languages, the links (tapped on and beside them) and the web button.
 #include <gtest/gtest.h>
 
 #include "data/analytics/AnalyticsEvent.hpp"
@@ -10,6 +10,10 @@
 #include "data/models/RetailerStore.hpp"
 #include "data/models/WorkingHoursHolidays.hpp"
 #include "engine/core/Service.hpp"
+#include "engine/device/ExternalOpener.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/input/InputInjector.hpp"
 #include "framework/controls/ButtonControl.hpp"
 #include "framework/controls/TextControl.hpp"
 #include "framework/controls/ToggleControl.hpp"
@@ -283,4 +287,39 @@ TEST_F(StoreDetailsWindowTest, OpeningShowsTheStoreAndOnlyTheToggleChangesFavour
     window->Open(nullptr, false, true);
     EXPECT_EQ(window->detailsText->Text(), "");
     EXPECT_EQ(events.back(), "store_window") << "an empty window logs nothing";
+}
+
+TEST_F(StoreDetailsWindowTest, TappingTheNameSearchesTheMapTheNumberDialsAndBesideThemNothing) {
+    std::vector<std::string> opened;
+    Engine::ExternalOpener::SetDisplay(true);
+    Engine::ExternalOpener::SetLauncher([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv.back());
+        return true;
+    });
+    StartApp();
+    driver->Step();
+    auto* window = windows->GetWindow<WorkingHoursRetailerStoreDetailsWindow>();
+    ASSERT_NE(window, nullptr);
+    auto store = Store();
+    store->CountryCode = "HR";
+    window->Open(store, false, true);
+    driver->Step(60);
+    Engine::InputInjector input(*driver);
+    auto linkPoint = [](ClickableLink* link) {
+        auto links = link->text->Links();
+        EXPECT_EQ(links.size(), 1u);
+        if (links.empty() || links[0].rects.empty()) return Engine::Vector2{-1, -1};
+        Engine::Vector3 centre = link->text->GetRectTransform()->Position();
+        Engine::Rect area = links[0].rects[0];
+        return Engine::Vector2{centre.x + area.Center().x, centre.y + area.Center().y};
+    };
+    input.Tap(linkPoint(window->nameLink.Get()));
+    input.Tap(linkPoint(window->phoneLink.Get()));
+    Engine::Rect phone = window->phoneLink->text->GetRectTransform()->GetRect();
+    Engine::Vector3 phoneCentre = window->phoneLink->text->GetRectTransform()->Position();
+    input.Tap({phoneCentre.x + phone.XMax() - 5, phoneCentre.y});
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://www.google.com/maps/search/?api=1&query=Ilica%201%2C%20Zagreb%2010000%2C%20HR",
+                                                "tel://01 234 567"}));
+    Engine::ExternalOpener::SetLauncher(nullptr);
+    Engine::ExternalOpener::SetDisplay(std::nullopt);
 }
