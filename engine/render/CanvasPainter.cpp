@@ -178,24 +178,15 @@ void SetTint(cairo_t* cr, const DrawOp& op) {
 
 // A picture made smaller on both axes: each pixel of `out` is the average of the block of
 // whole source pixels it covers (premultiplied, so edges blend as they should). A tenth of
-// the time of the good filter's convolution for the same look. False when `out` is not
-// smaller than the part on both axes or the part does not lie on whole pixels.
-bool AverageInto(cairo_surface_t* out, cairo_surface_t* surface, const Rect& source) {
+// the time of the good filter's convolution for the same look. `rowAt(r)` gives row r of the
+// sw x sh part, premultiplied; each row is asked for once, in order.
+template <class RowAt>
+void AverageRows(cairo_surface_t* out, int sw, int sh, RowAt rowAt) {
     const int width = cairo_image_surface_get_width(out), height = cairo_image_surface_get_height(out);
-    const int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
-    const int sw = static_cast<int>(source.width), sh = static_cast<int>(source.height);
-    if (sx != source.x || sy != source.y || sw != source.width || sh != source.height) return false;
-    if (width > sw || height > sh || width <= 0 || height <= 0) return false;
-    if (sx < 0 || sy < 0 || sx + sw > cairo_image_surface_get_width(surface) ||
-        sy + sh > cairo_image_surface_get_height(surface))
-        return false;
-    cairo_surface_flush(surface);
-    const unsigned char* in = cairo_image_surface_get_data(surface);
-    const int inStride = cairo_image_surface_get_stride(surface);
     unsigned char* data = cairo_image_surface_get_data(out);
     const int outStride = cairo_image_surface_get_stride(out);
     std::vector<int> columns(static_cast<std::size_t>(width) + 1);
-    for (int x = 0; x <= width; ++x) columns[static_cast<std::size_t>(x)] = sx + static_cast<int>(static_cast<long long>(x) * sw / width);
+    for (int x = 0; x <= width; ++x) columns[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * sw / width);
     // Two channels a word, 16 bits each (red and blue, alpha and green): blocks of up to 256
     // pixels cannot overflow them. Larger blocks (a picture made many times smaller) add up
     // one channel a word.
@@ -203,11 +194,11 @@ bool AverageInto(cairo_surface_t* out, cairo_surface_t* surface, const Rect& sou
     const bool packed = blockWidth * blockHeight <= 256;
     std::vector<std::uint32_t> sums(static_cast<std::size_t>(width) * (packed ? 2 : 4));
     for (int y = 0; y < height; ++y) {
-        const int y0 = sy + static_cast<int>(static_cast<long long>(y) * sh / height);
-        const int y1 = sy + static_cast<int>(static_cast<long long>(y + 1) * sh / height);
+        const int y0 = static_cast<int>(static_cast<long long>(y) * sh / height);
+        const int y1 = static_cast<int>(static_cast<long long>(y + 1) * sh / height);
         std::fill(sums.begin(), sums.end(), 0u);
         for (int row = y0; row < y1; ++row) {
-            const auto* pixels = reinterpret_cast<const std::uint32_t*>(in + static_cast<std::ptrdiff_t>(row) * inStride);
+            const std::uint32_t* pixels = rowAt(row);
             for (int x = 0; x < width; ++x) {
                 const int from = columns[static_cast<std::size_t>(x)], to = columns[static_cast<std::size_t>(x) + 1];
                 if (packed) {
@@ -253,6 +244,43 @@ bool AverageInto(cairo_surface_t* out, cairo_surface_t* surface, const Rect& sou
         }
     }
     cairo_surface_mark_dirty(out);
+}
+
+
+// Whether `source` lies on whole pixels inside a width x height picture and `out` is no larger.
+bool CanAverage(cairo_surface_t* out, const Rect& source, int pictureWidth, int pictureHeight) {
+    const int width = cairo_image_surface_get_width(out), height = cairo_image_surface_get_height(out);
+    const int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
+    const int sw = static_cast<int>(source.width), sh = static_cast<int>(source.height);
+    if (sx != source.x || sy != source.y || sw != source.width || sh != source.height) return false;
+    if (width > sw || height > sh || width <= 0 || height <= 0) return false;
+    return sx >= 0 && sy >= 0 && sx + sw <= pictureWidth && sy + sh <= pictureHeight;
+}
+
+// The average of a part of a surface; false when it cannot be (see CanAverage).
+bool AverageInto(cairo_surface_t* out, cairo_surface_t* surface, const Rect& source) {
+    if (!CanAverage(out, source, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)))
+        return false;
+    cairo_surface_flush(surface);
+    const unsigned char* in = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
+    AverageRows(out, static_cast<int>(source.width), static_cast<int>(source.height), [&](int row) {
+        return reinterpret_cast<const std::uint32_t*>(in + static_cast<std::ptrdiff_t>(sy + row) * stride) + sx;
+    });
+    return true;
+}
+
+// The same straight from the texture's pixels (part `source` in top-down pixels), premultiplied
+// a row at a time: the picture is never converted whole.
+bool AverageInto(cairo_surface_t* out, const Texture& texture, const Rect& source) {
+    if (!CanAverage(out, source, texture.Width(), texture.Height())) return false;
+    const int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y), sw = static_cast<int>(source.width);
+    std::vector<std::uint32_t> buffer(static_cast<std::size_t>(sw));
+    AverageRows(out, sw, static_cast<int>(source.height), [&](int row) {
+        SurfaceCache::PremultipliedRow(texture, sy + row, sx, sw, buffer.data());
+        return static_cast<const std::uint32_t*>(buffer.data());
+    });
     return true;
 }
 
@@ -348,19 +376,24 @@ void PaintPart(cairo_t* cr, cairo_surface_t* surface, const Rect& source, const 
 
 // The picture of an image or raw image, untinted unless `tint` is given, in the item frame.
 void PaintPicture(cairo_t* cr, const DrawOp& op, SurfaceCache& cache, const Color* tint) {
-    cairo_surface_t* surface = nullptr;
+    if (!op.texture || op.texture->Width() <= 0 || op.texture->Height() <= 0) return;
+    const bool tinted = tint && !IsWhite(*tint);
     Rect source = op.source;
-    if (tint && !IsWhite(*tint)) {
-        surface = cache.GetTinted(op.texture, op.source, Color32::From(*tint));
+    if (tinted)
         source = {op.source.x - std::floor(op.source.x), op.source.y - std::floor(op.source.y), op.source.width,
                   op.source.height};
-    } else {
-        surface = cache.Get(op.texture);
-    }
-    if (!surface) return;
+    // The texture as a surface (the tinted part, with a tint), converted only when something
+    // paints from it: a picture kept resampled at its drawn size is made from the texture.
+    cairo_surface_t* converted = nullptr;
+    auto surface = [&]() {
+        if (!converted)
+            converted = tinted ? cache.GetTinted(op.texture, op.source, Color32::From(*tint)) : cache.Get(op.texture);
+        return converted;
+    };
     float w = op.size.x, h = op.size.y;
     switch (op.imageType) {
         case DrawOp::ImageType::Sliced: {
+            if (!surface()) return;
             float l = op.borderUnits[0], b = op.borderUnits[1], r = op.borderUnits[2], t = op.borderUnits[3];
             // Borders wider than the rectangle shrink together, as the engine draws them.
             if (l + r > w && l + r > 0) {
@@ -379,7 +412,7 @@ void PaintPicture(cairo_t* cr, const DrawOp& op, SurfaceCache& cache, const Colo
             const float sy[4] = {source.y, source.y + pt, source.YMax() - pb, source.YMax()};
             for (int row = 0; row < 3; ++row)
                 for (int col = 0; col < 3; ++col)
-                    PaintPart(cr, surface, {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]},
+                    PaintPart(cr, converted, {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]},
                               {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]}, true);
             break;
         }
@@ -415,22 +448,24 @@ void PaintPicture(cairo_t* cr, const DrawOp& op, SurfaceCache& cache, const Colo
                 if (m.xx == 1 && m.yy == 1 && left == x && top == y && source.x == 0 && source.y == 0 &&
                     source.width == w && source.height == h && width == static_cast<long>(w) &&
                     height == static_cast<long>(h)) {
-                    PaintPart(cr, surface, source, {0, 0, w, h});
+                    if (surface()) PaintPart(cr, converted, source, {0, 0, w, h});
                     break;
                 }
                 if (width > 0 && height > 0 && width <= MAX_LAYER_SIDE && height <= MAX_LAYER_SIDE) {
                     char key[160];
-                    std::snprintf(key, sizeof key, "picture %p %p %.4f %.4f %.4f %.4f %ld %ld",
-                                  static_cast<const void*>(op.texture.get()), static_cast<const void*>(surface),
-                                  double(source.x), double(source.y), double(source.width), double(source.height), width,
-                                  height);
+                    const Color32 tintKey = tinted ? Color32::From(*tint) : Color32(255, 255, 255, 255);
+                    std::snprintf(key, sizeof key, "picture %p %02x%02x%02x%02x %.4f %.4f %.4f %.4f %ld %ld",
+                                  static_cast<const void*>(op.texture.get()), tintKey.r, tintKey.g, tintKey.b, tintKey.a,
+                                  double(op.source.x), double(op.source.y), double(op.source.width),
+                                  double(op.source.height), width, height);
                     // A large picture (a catalogue page) is drawn directly: a copy of it would
                     // cost as much as the drawing, and it is often shown growing or shrinking.
                     // Unless it is made much smaller, the bilinear filter draws it well enough.
                     if (source.width * source.height > LARGE_PICTURE_PIXELS) {
                         const bool muchSmaller = width * 2 < source.width || height * 2 < source.height;
-                        PaintPart(cr, surface, source, {0, 0, w, h}, false,
-                                  muchSmaller ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+                        if (surface())
+                            PaintPart(cr, converted, source, {0, 0, w, h}, false,
+                                      muchSmaller ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
                         break;
                     }
                     cairo_surface_t* sized = cache.GetDerived(key, op.texture, [&]() -> cairo_surface_t* {
@@ -440,10 +475,17 @@ void PaintPicture(cairo_t* cr, const DrawOp& op, SurfaceCache& cache, const Colo
                             cairo_surface_destroy(out);
                             return nullptr;
                         }
-                        if (!AverageInto(out, surface, source)) {
-                            cairo_t* scaled = cairo_create(out);
-                            PaintPart(scaled, surface, source, {0, 0, static_cast<float>(width), static_cast<float>(height)});
-                            cairo_destroy(scaled);
+                        if (!(!tinted && AverageInto(out, *op.texture, source))) {
+                            if (!surface()) {
+                                cairo_surface_destroy(out);
+                                return nullptr;
+                            }
+                            if (!AverageInto(out, converted, source)) {
+                                cairo_t* scaled = cairo_create(out);
+                                PaintPart(scaled, converted, source,
+                                          {0, 0, static_cast<float>(width), static_cast<float>(height)});
+                                cairo_destroy(scaled);
+                            }
                         }
                         cairo_surface_flush(out);
                         return out;
@@ -458,7 +500,7 @@ void PaintPicture(cairo_t* cr, const DrawOp& op, SurfaceCache& cache, const Colo
                     }
                 }
             }
-            PaintPart(cr, surface, source, {0, 0, w, h});
+            if (surface()) PaintPart(cr, converted, source, {0, 0, w, h});
             break;
         }
     }

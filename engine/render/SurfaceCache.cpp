@@ -65,6 +65,19 @@ cairo_surface_t* Convert(const Texture& texture, int x0, int y0, int w, int h, C
 
 }  // namespace
 
+void SurfaceCache::PremultipliedRow(const Texture& texture, int row, int x0, int w, std::uint32_t* out) {
+    const auto& pixels = texture.DisplayPixels();
+    const int tw = texture.Width(), th = texture.Height();
+    const bool complete = pixels.size() >= static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
+    const int sourceRow = th - 1 - row;  // texture rows run bottom-up
+    for (int x = 0; x < w; ++x) {
+        const int sx = x0 + x;
+        out[x] = !complete || sx < 0 || sx >= tw || sourceRow < 0 || sourceRow >= th
+                     ? 0
+                     : Premultiplied(pixels[static_cast<std::size_t>(sourceRow) * tw + sx]);
+    }
+}
+
 SurfaceCache::~SurfaceCache() { Clear(); }
 
 void SurfaceCache::Release(Entry& entry) {

@@ -42,6 +42,9 @@ public:
     // operation lay outside what was painted again).
     void Keep(const std::shared_ptr<Texture>& texture);
 
+    // The texture's row `row` (top-down), pixels x0..x0+w, premultiplied as Get converts them.
+    static void PremultipliedRow(const Texture& texture, int row, int x0, int w, std::uint32_t* out);
+
     void EndFrame();
     void Clear();
     std::size_t Size() const { return plain_.size() + tinted_.size() + derived_.size(); }

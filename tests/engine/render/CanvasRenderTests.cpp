@@ -249,6 +249,37 @@ TEST_F(CanvasRenderTest, RawImageShowsItsUvRectangle) {
     EXPECT_PIXEL(Pixel(90, 50), BLUE);
 }
 
+// A picture drawn at half its size: each pixel is the mean of the 2x2 block it covers, alpha
+// premultiplied, whether it is made from the texture itself or from a tinted copy.
+TEST_F(CanvasRenderTest, APictureMadeSmallerAveragesTheBlocksItCovers) {
+    // Blocks (y up): bottom-left red and blue columns, bottom-right white at half alpha,
+    // top-left green, top-right black and white checks.
+    auto texture = MakeTexture(4, 4, [](int x, int y) {
+        if (y < 2) return x < 2 ? (x == 0 ? Color32(255, 0, 0) : Color32(0, 0, 255)) : Color32(255, 255, 255, 128);
+        if (x < 2) return Color32(0, 255, 0);
+        return (x + y) % 2 ? Color32(255, 255, 255) : Color32(0, 0, 0);
+    });
+    struct Case {
+        const char* name;
+        Color tint;
+        Color32 bottomLeft, bottomRight, topLeft, topRight;
+    };
+    const Case cases[] = {
+        {"untinted", Color::White(), {128, 0, 128, 255}, {128, 128, 128, 255}, GREEN, {128, 128, 128, 255}},
+        {"tinted", Color(1, 1, 0, 1), {128, 0, 0, 255}, {128, 128, 0, 255}, GREEN, {128, 128, 0, 255}},
+    };
+    auto* raw = Place("Photo", Root(), {10, 10, 2, 2})->Object()->AddComponent<RawImage>();
+    raw->SetTexture(texture);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        raw->SetColor(c.tint);
+        EXPECT_PIXEL(Pixel(10, 10), c.bottomLeft);
+        EXPECT_PIXEL(Pixel(11, 10), c.bottomRight);
+        EXPECT_PIXEL(Pixel(10, 11), c.topLeft);
+        EXPECT_PIXEL(Pixel(11, 11), c.topRight);
+    }
+}
+
 TEST_F(CanvasRenderTest, RotatedAndScaledRectanglesDrawWhereTheirCornersAre) {
     // A bar white on its left half and green on its right, turned a quarter counter-clockwise
     // about its centre: the left end goes down, the right end up.
