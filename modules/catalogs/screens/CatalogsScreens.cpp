@@ -12,6 +12,8 @@
 #include "engine/ui/widgets/ScrollRect.hpp"
 #include "modules/catalogs/controller/CatalogsController.hpp"
 #include "modules/catalogs/controls/CatalogPageGridViewControl.hpp"
+#include "modules/catalogs/controls/CatalogViewerPageControl.hpp"
+#include "framework/controls/ScrollViewControl.hpp"
 #include "shell/localization/LocalizationController.hpp"
 #include "framework/controls/TextControl.hpp"
 #include "framework/screens/ScreenKit.hpp"
@@ -20,6 +22,7 @@
 #include "modules/catalogs/favorites/CatalogsFavoritesManager.hpp"
 #include "modules/catalogs/screens/CatalogsListScreens.hpp"
 #include "modules/catalogs/windows/CatalogViewWindow.hpp"
+#include "modules/catalogs/windows/CatalogViewerWindow.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
 namespace Orvalis::Catalogs {
@@ -160,6 +163,64 @@ Engine::SceneObject* BuildCatalogViewWindow(Engine::SceneObject* parent) {
     return root;
 }
 
+// One page of the scrolling viewer: the picture over a page-coloured placeholder and its
+// counter in the lower right corner, as tall as the viewer until the pages take a shape.
+UI::CatalogViewerPageControl* BuildViewerPage(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    Engine::SceneObject* object = Kit::Panel(parent, "Page", {.place = Placement::Top(PAGE_HEIGHT), .color = PLACEHOLDER})->Object();
+    auto* page = object->AddComponent<UI::CatalogViewerPageControl>();
+    page->image = Kit::Image(object, "Image", {.place = Placement::Fill(), .preserveAspect = true});
+    page->text = Kit::TextLabel(object, "Counter",
+                                {.place = Placement::At({1, 0}, {240, 80}, {-136, 56}),
+                                 .text = S::BODY.Aligned(Engine::TextAnchor::MiddleRight)});
+    return page;
+}
+
+// The title bar (names, share hidden until a file is offered, close) over a scroll view of
+// the pages, stacked with a gap; the hidden page template sits in the scroll content.
+Engine::SceneObject* BuildCatalogViewerWindow(Engine::SceneObject* parent) {
+    Engine::BuildScope scope;
+    auto* window = Nimbrel::UI::Views::CreateFullScreenWindowRoot<UI::Windows::CatalogViewerWindow>("CatalogViewerWindow", parent);
+    Engine::SceneObject* root = window->Object();
+    root->GetComponent<Engine::Image>()->SetColor(PAPER);
+    constexpr float BAR = S::BUTTON_HEIGHT + 2 * S::SMALL_GAP;
+    auto* header = root->AddComponent<Nimbrel::UI::Views::WindowHeader>();
+    Engine::SceneObject* bar = Kit::Row(root, "Header",
+                                        {.place = Placement::Top(BAR),
+                                         .padding = {S::PADDING, 16, 16, 16},
+                                         .gap = S::GAP,
+                                         .alignment = Engine::TextAnchor::MiddleLeft,
+                                         .expandWidth = false})
+                                   ->Object();
+    header->titleText = Kit::TextLabel(bar, "Title", {.cell = Cell::Wide(S::BUTTON_HEIGHT), .text = S::TITLE});
+    window->shareButton = Kit::Button(bar, "ShareButton",
+                                      {.cell = Cell::Size(220, S::BUTTON_HEIGHT), .background = S::ACCENT,
+                                       .label = S::BUTTON.Coloured(S::PANEL), .applyAppearanceChanges = false},
+                                      Localized("Share"));
+    header->closeButton = Kit::Button(bar, "CloseButton", PagerButton(S::CLEAR, S::INK, Cell::Size(S::BUTTON_HEIGHT, S::BUTTON_HEIGHT)),
+                                      "\xC3\x97");
+
+    Placement below = Placement::Fill();
+    below.size = {0, -BAR};
+    below.position = {0, -BAR / 2};
+    Engine::ScrollRect* scroll = Kit::ScrollColumn(root, "Pages", {.place = below, .padding = {24, 24, 24, 24}, .gap = 24, .mask = true});
+    // Each page keeps the height it is given; the column only stacks them.
+    if (auto* column = scroll->Content()->Object()->GetComponent<Engine::VerticalLayoutGroup>()) {
+        column->SetChildControlHeight(false);
+        column->SetChildForceExpandHeight(false);
+    }
+    auto* scrollView = scroll->Object()->AddComponent<Orvalis::Controls::ScrollViewControl>();
+    scrollView->scrollRect = scroll;
+    scrollView->applyAppearanceChanges = false;
+    window->scrollView = scrollView;
+    UI::CatalogViewerPageControl* pageTemplate = BuildViewerPage(scroll->Content()->Object());
+    pageTemplate->Object()->SetName("PageTemplate");
+    pageTemplate->Object()->SetActive(false);
+    window->pageTemplate = pageTemplate;
+    window->pageBuilder = BuildViewerPage;
+    return root;
+}
+
 }  // namespace
 
 void AddToMainScene(MainSceneParts& parts) {
@@ -183,6 +244,8 @@ void RegisterCatalogsScreens() {
         return module->Object();
     });
     Engine::Resources::RegisterScreen("Windows/CatalogViewWindow", BuildCatalogViewWindow);
+    // Opened by nothing in the app; the developer program shows catalogues in it.
+    Engine::Resources::RegisterScreen("Windows/CatalogViewerWindow", BuildCatalogViewerWindow);
     RegisterCatalogsListScreens();
 }
 
