@@ -1,5 +1,5 @@
-// The store map at 1080x1920 with 4,096 store markers inside a 1 km radius, panned by a drag
-// every frame: one iteration is one frame (the player's step and the drawing of the picture).
+// The store map at 1080x1920 with 4,096 store markers inside a 1 km radius, panned by a held
+// finger moving every frame: one iteration is one frame (the player's step and the drawing of the picture).
 // Prints the median and 99th-percentile frame times beside the 16 ms target; then the time
 // a marker pass takes from the stores' answer to its last marker while the map pans, with its
 // pins fetched from a loopback server (target: under a second, each pin fetched once).
@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UISpace.hpp"
+#include "engine/ui/input/EventSystem.hpp"
 #include "data/controller/DatabaseContext.hpp"
 #include "data/models/Retailer.hpp"
 #include "data/models/RetailerStore.hpp"
@@ -45,6 +46,26 @@ std::shared_ptr<Texture2D> MakePin() {
     pin->Apply();
     return pin;
 }
+
+// A finger held on the map and moved to and fro along x, a few pixels a frame: the map pans
+// through its drag handling, as a user's pan does.
+class Panner {
+public:
+    explicit Panner(Vector2 origin) : origin_(origin) {
+        events_ = EventSystem::Ensure();
+        events_->InjectPointerDown(origin_);
+    }
+    // Before each frame.
+    void Move() {
+        float x = origin_.x + 300.f * static_cast<float>(std::sin(frame_++ * 0.02));
+        events_->InjectPointerMove({x, origin_.y});
+    }
+
+private:
+    EventSystem* events_ = nullptr;
+    Vector2 origin_;
+    long long frame_ = 0;
+};
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
@@ -75,19 +96,21 @@ void BM_StoreMapPan(benchmark::State& state) {
     renderer.Render();
 
     std::vector<double> frames;
-    long long frame = 0;
+    Panner pan({W / 2.f, H / 2.f});
     int mostInView = 0;
+    double west = centre.longitude, east = centre.longitude;
     for (auto _ : state) {
-        // A slow drag east and back, a few pixels a frame.
-        double phase = std::sin(frame * 0.02);
-        map->SetCenter(WebMercator::Destination(centre, 0.3 * phase, 90));
+        pan.Move();
         auto start = std::chrono::steady_clock::now();
         player.Frame(1.0 / 60);
         renderer.Render();
         frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         mostInView = std::max(mostInView, map->MarkersInView());
-        ++frame;
+        west = std::min(west, map->Center().longitude);
+        east = std::max(east, map->Center().longitude);
     }
+    // How far the finger took the map, in pixels at the map's zoom.
+    state.counters["pan_span_px"] = (east - west) / 360.0 * 256.0 * std::exp2(map->Zoom());
     state.counters["markers_in_view"] = mostInView;
     state.counters["median_frame_ms"] = Percentile(frames, 0.5);
     state.counters["p99_frame_ms"] = Percentile(frames, 0.99);
@@ -176,15 +199,15 @@ void BM_StoreMarkerPass(benchmark::State& state) {
     std::vector<double> passes;
     std::vector<double> frames;
     std::size_t mostFetches = 0, fewestFetches = 1u << 30;
-    long long frame = 0;
+    Panner pan({W / 2.f, H / 2.f});
     for (auto _ : state) {
         state.PauseTiming();
         auto groups = freshAnswer();
         server.ClearRequests();
         state.ResumeTiming();
         map->ShowStoreAnswer(groups, {static_cast<float>(centre.longitude), static_cast<float>(centre.latitude)});
-        for (int step = 0; step < 6000 && map->StoreMarkerCount() < static_cast<std::size_t>(MARKERS); ++step, ++frame) {
-            view->SetCenter(WebMercator::Destination(centre, 0.3 * std::sin(frame * 0.02), 90));
+        for (int step = 0; step < 6000 && map->StoreMarkerCount() < static_cast<std::size_t>(MARKERS); ++step) {
+            pan.Move();
             auto start = std::chrono::steady_clock::now();
             player.Frame(1.0 / 60);
             renderer.Render();
