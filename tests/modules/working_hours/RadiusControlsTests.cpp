@@ -205,8 +205,10 @@ TEST_F(RadiusControlsTest, SavedLocationsArePickedAndDeletedAndTheDeletionIsSave
     EXPECT_FALSE(window->IsOpen());
 
     std::vector<Engine::Vector2> renamed;
-    MapLocation::OnUpdated.Subscribe(this, [&](Engine::Vector2 position) { renamed.push_back(position); });
+    Engine::Connection connection =
+        MapLocation::OnUpdated.Subscribe([&](Engine::Vector2 position) { renamed.push_back(position); });
     favorites->Map_SavedLocations.find(sea)->second.SetName("Plaža");
+    MapLocation::OnUpdated.Unsubscribe(connection);
     EXPECT_EQ(renamed, std::vector<Engine::Vector2>{sea});
 }
 
