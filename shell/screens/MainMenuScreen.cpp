@@ -1,5 +1,6 @@
 #include "shell/screens/MainMenuScreen.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,14 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectMask2D.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/layout/AspectRatioFitter.hpp"
 #include "engine/ui/widgets/Button.hpp"
 #include "framework/controls/ButtonControl.hpp"
 #include "framework/screens/ScreenKit.hpp"
+#include "shell/controls/ProfileButtonControl.hpp"
 #include "shell/localization/LocalizationToggleButton.hpp"
 #include "shell/mainmenu/MainMenu.hpp"
 #include "shell/mainmenu/MainMenuButton.hpp"
@@ -121,6 +125,31 @@ ButtonControl* BuildRoundButton(Engine::SceneObject* parent, const std::string& 
                        glyph);
 }
 
+// The signed-in user's picture in the button, the glyph while nobody is signed in.
+Nimbrel::UI::Controls::ProfileButtonControl* BuildProfileButton(Engine::SceneObject* parent) {
+    auto* button = Kit::Button<Nimbrel::UI::Controls::ProfileButtonControl>(
+        parent, "ProfileButton",
+        {.place = Placement::At({0, 1}, {140, 140}, {118, -118}),
+         .background = StyleSheet::FROSTED,
+         .label = StyleSheet::GLYPH,
+         .applyAppearanceChanges = false},
+        "\u263A");
+    if (Engine::Text* glyph = button->text.Get()) button->indicatorGO = glyph->Object();
+    Engine::RectTransform* mask = Kit::Node(button->Object(), "ProfileImageMask", Placement::Fill({10, 10}));
+    mask->Object()->AddComponent<Engine::RectMask2D>();
+    Engine::Image* picture = Kit::Image(mask->Object(), "ProfileImage", {.place = Placement::Fill(), .preserveAspect = true});
+    button->profileImage = picture;
+    button->profileImageAspectRatioFitter = picture->Object()->AddComponent<Engine::AspectRatioFitter>();
+    button->profileImageMask = mask->Object();
+    mask->Object()->SetActive(false);
+    return button;
+}
+
+std::function<void(Engine::SceneObject*)>& InboxButtonBadge() {
+    static std::function<void(Engine::SceneObject*)> addBadge;
+    return addBadge;
+}
+
 LocalizationToggleButton* BuildLanguageToggle(Engine::SceneObject* parent) {
     Engine::RectTransform* rect =
         Kit::Panel(parent, "LanguageToggle",
@@ -167,8 +196,9 @@ MainMenuCanvas* BuildOverlay(Engine::SceneObject* parent) {
                                             .background = {1, 1, 1, 0},
                                             .label = StyleSheet::LOGO},
                                            "Orvalis");
-    overlay->profileButton = BuildRoundButton(root, "ProfileButton", "\u263A", {0, 1}, {118, -118});
+    overlay->profileButton = BuildProfileButton(root);
     overlay->inboxButton = BuildRoundButton(root, "InboxButton", "\u2709", {1, 1}, {-118, -118});
+    if (InboxButtonBadge()) InboxButtonBadge()(overlay->inboxButton->Object());
     overlay->languageToggle = BuildLanguageToggle(root)->Object();
     return overlay;
 }
@@ -213,6 +243,10 @@ void RegisterMainMenuScreens() {
     Engine::ClipEventHandlers::Register<MainMenu>("Haptic", &MainMenu::Haptic);
     Engine::ClipEventHandlers::Register<MainMenu>("ContinuousHaptic_Start", &MainMenu::ContinuousHaptic_Start);
     Engine::Resources::RegisterScreen(MAIN_MENU_PATH, BuildMainMenu);
+}
+
+void SetInboxButtonBadge(std::function<void(Engine::SceneObject* inboxButton)> addBadge) {
+    InboxButtonBadge() = std::move(addBadge);
 }
 
 void AddMainMenuToMainScene(MainSceneParts& parts) {

@@ -4,6 +4,12 @@
 // logo, the profile and inbox buttons and the language toggle. Added to the main scene after
 // the shell's controllers.
 
+#include <functional>
+
+namespace Engine {
+class SceneObject;
+}
+
 namespace Orvalis {
 
 struct MainSceneParts;
@@ -19,6 +25,10 @@ inline constexpr const char* MAIN_MENU_MODULES[] = {"PromotionsModule",   "Offer
 
 // Registers MAIN_MENU_PATH and the clip events of the menu.
 void RegisterMainMenuScreens();
+
+// How the inbox badges its buttons: called with the menu's inbox button as the menu is built.
+// Set by the inbox's screens; without it the button has no badge.
+void SetInboxButtonBadge(std::function<void(Engine::SceneObject* inboxButton)> addBadge);
 
 // Registers the menu and adds it to the main scene built from `parts`.
 void AddMainMenuToMainScene(MainSceneParts& parts);

@@ -17,6 +17,7 @@
 #include "framework/screens/StyleSheet.hpp"
 #include "framework/windows/WindowHeader.hpp"
 #include "shell/localization/LocaleText.hpp"
+#include "shell/screens/MainMenuScreen.hpp"
 #include "engine/location/LocationService.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/layout/HorizontalLayoutGroup.hpp"
@@ -303,6 +304,7 @@ void RegisterUserDataScreens() {
     Engine::Resources::RegisterScreen("Windows/InboxWindow", BuildInboxWindow);
     Engine::Resources::RegisterScreen("Windows/InboxMessageWindow", BuildInboxMessageWindow);
     Engine::Resources::RegisterScreen(MESSAGE_CONTROL_PATH, BuildMessageControl);
+    SetInboxButtonBadge([](Engine::SceneObject* button) { AddUnreadMessagesIndicator(button); });
 }
 
 }  // namespace Orvalis::UserData

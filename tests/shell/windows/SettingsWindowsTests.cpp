@@ -209,9 +209,9 @@ TEST_F(SettingsWindowsTest, ProfileButtonsOpenTheirWindows) {
     openedAndClose(windows->GetWindow<OnboardingSettingsWindow>(), "hints");
     tap(profile->fontSizeButton.Get());
     openedAndClose(windows->GetWindow<FontSizeWindow>(), "font size");
-    tap(profile->termsOfUseButton.Get());
+    tap(profile->termsButton.Get());
     openedAndClose(windows->GetWindow<AboutWindow_TermsOfUse>(), "terms");
-    tap(profile->privacyPolicyButton.Get());
+    tap(profile->privacyButton.Get());
     openedAndClose(windows->GetWindow<AboutWindow_PrivacyPolicy>(), "privacy");
     tap(profile->inboxButton.Get());
     openedAndClose(windows->GetWindow<InboxWindow>(), "inbox");
