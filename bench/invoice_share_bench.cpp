@@ -66,33 +66,33 @@ int main() {
             longestFrame = std::max(longestFrame, Ms(Clock::now() - start));
         };
 
-        // Resize on the workers, then encode on a worker from a copy of the pixels.
+        // As the viewer forwards: every photo to the resize at once, then, once all are back,
+        // each resized picture encoded on a worker. The main thread never touches a photo's
+        // pixels.
         const auto started = Clock::now();
         std::vector<std::vector<std::uint8_t>> jpegs(PHOTOS);
-        int encoded = 0, failed = 0;
-        // One photo at a time: each resize reads its source's pixels on the main thread, and ten
-        // of those in one frame would stall it.
-        std::function<void(int)> resize = [&](int i) {
-            if (i == PHOTOS) return;
-            Orvalis::Utility::TextureUtility::ResizeTexture2D(
-                photos[i], 1920,
-                [&, i](std::shared_ptr<Engine::Texture2D> resized) {
-                    auto encoding = player.RunOnWorker(
-                        [w = resized->Width(), h = resized->Height(), pixels = resized->GetPixels32()] {
-                            return Engine::ImageCodec::EncodeJpeg(w, h, pixels, 75);
-                        });
-                    encoding.Then([&, i](std::vector<std::uint8_t> bytes) {
+        std::vector<std::shared_ptr<Engine::Texture2D>> resized(PHOTOS);
+        int resizedCount = 0, encoded = 0, failed = 0;
+        auto encodeAll = [&] {
+            for (int i = 0; i < PHOTOS; ++i) {
+                if (!resized[i]) continue;
+                player.RunOnWorker([picture = resized[i]] { return picture->EncodeToJPG(75); })
+                    .Then([&, i](std::vector<std::uint8_t> bytes) {
                         jpegs[i] = std::move(bytes);
                         ++encoded;
                     });
-                    resize(i + 1);
-                },
-                [&, i] {
-                    ++failed;
-                    resize(i + 1);
-                });
+            }
         };
-        resize(0);
+        for (int i = 0; i < PHOTOS; ++i)
+            Orvalis::Utility::TextureUtility::ResizeTexture2D(
+                photos[i], 1920,
+                [&, i](std::shared_ptr<Engine::Texture2D> picture) {
+                    resized[i] = std::move(picture);
+                    if (++resizedCount + failed == PHOTOS) encodeAll();
+                },
+                [&] {
+                    if (resizedCount + ++failed == PHOTOS) encodeAll();
+                });
         while (encoded + failed < PHOTOS) step();
         const auto resizedAt = Clock::now();
         std::size_t jpegBytes = 0;

@@ -209,28 +209,30 @@ Engine::Task<void> TextureUtility::Run(Engine::Player* player, std::shared_ptr<E
                                        std::weak_ptr<void> alive, bool watched) {
     auto gone = [&alive, watched] { return watched && alive.expired(); };
     try {
+        if (!source->IsReadable()) throw std::runtime_error("the source texture is not readable");
         const int width = source->Width();
         const int height = source->Height();
-        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        // A fresh buffer of a photo's size costs more to map into memory than to fill; the
-        // worker prepares it, so that the main thread only copies the bytes into it.
-        Engine::Task<std::vector<Engine::Color32>> preparing =
-            player->RunOnWorker([count] { return std::vector<Engine::Color32>(count); });
-        std::vector<Engine::Color32> pixels = co_await preparing;
-        if (gone()) co_return;
-        if (!source->IsReadable()) throw std::runtime_error("the source texture is not readable");
-        const auto& current = source->DisplayPixels();
-        if (current.size() != count || source->Width() != width)
-            throw std::runtime_error("the source texture changed its size while it was being resized");
-        std::copy(current.begin(), current.end(), pixels.begin());
-
-        Engine::Task<std::vector<Engine::Color32>> resampling =
-            player->RunOnWorker([pixels = std::move(pixels), width, height, newWidth, newHeight] {
-                return ResizePixels32(pixels, width, height, newWidth, newHeight);
+        const std::uint64_t version = source->Version();
+        // A photo is tens of megabytes: even copying its pixels out held a frame far too long,
+        // so the worker reads them where they are and makes the new texture there too. The
+        // source is only read, and the caller leaves it alone until a callback has run; a
+        // change that shows in its version fails the resize rather than hand back a mix.
+        Engine::Task<std::shared_ptr<Engine::Texture2D>> resampling =
+            player->RunOnWorker([source, width, height, newWidth, newHeight] {
+                const std::vector<Engine::Color32>& pixels = source->DisplayPixels();
+                if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+                    throw std::runtime_error("the source texture changed its size while it was being resized");
+                std::vector<Engine::Color32> result = ResizePixels32(pixels, width, height, newWidth, newHeight);
+                auto texture = std::make_shared<Engine::Texture2D>(newWidth, newHeight, Engine::TextureFormat::RGB24, false);
+                if (!texture->SwapPixels32(result))
+                    throw std::runtime_error("the resampled pixels do not fit the new texture");
+                return texture;
             });
-        std::vector<Engine::Color32> result = co_await resampling;
+        std::shared_ptr<Engine::Texture2D> texture = co_await resampling;
         if (gone()) co_return;
-        std::shared_ptr<Engine::Texture2D> texture = MakeTexture(result, newWidth, newHeight);
+        if (source->Version() != version || source->Width() != width || source->Height() != height)
+            throw std::runtime_error("the source texture changed while it was being resized");
+        texture->Apply(false);
         onSuccess(std::move(texture));
     } catch (const std::exception& e) {
         if (!gone()) Fail(e.what(), onError);

@@ -1,7 +1,8 @@
 #pragma once
 // Shrinks a picture so that its larger side fits a maximum, for receipt photos before they are
-// stored or shown. The pixels are read and the new texture is made on the main thread; the
-// bilinear resampling in between runs on a worker, so a large photo does not freeze the screen.
+// stored or shown. Reading the source, the bilinear resampling and making the new texture all
+// run on a worker, so a large photo does not freeze the screen; the main thread only hands
+// the result over.
 #include <functional>
 #include <memory>
 #include <utility>
@@ -25,7 +26,9 @@ public:
 
     // Fire and forget: later, on the main thread, exactly one of the callbacks runs (none
     // without onError, none once `receiver` is gone). A source within the maximum comes back
-    // itself; a larger one as a new RGB texture without mipmaps. The source is left unchanged.
+    // itself; a larger one as a new RGB texture without mipmaps. The source is left unchanged;
+    // a worker reads it, so it must not be written until a callback has run (a write that
+    // bumps its version fails the resize).
     static void ResizeTexture2D(std::shared_ptr<Engine::Texture2D> sourceTexture, int maxSize, SuccessCallback onSuccess,
                                 ErrorCallback onError, const Engine::Lifetime* receiver = nullptr);
 
@@ -42,7 +45,7 @@ public:
     // (each neighbour read as a colour, each result stored as bytes).
     static std::vector<Engine::Color32> ResizePixels32(const std::vector<Engine::Color32>& sourcePixels,
                                                        int sourceWidth, int sourceHeight, int newWidth, int newHeight);
-    // The main thread's last step: a new RGB texture holding `pixels`, uploaded.
+    // A new RGB texture holding `pixels`, uploaded.
     static std::shared_ptr<Engine::Texture2D> MakeTexture(const std::vector<Engine::Color32>& pixels, int width,
                                                           int height);
 

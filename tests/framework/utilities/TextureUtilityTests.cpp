@@ -167,6 +167,22 @@ TEST_F(TextureUtilityTests, UnreadableSourceFailsWithTheReason) {
     EXPECT_TRUE(log.Contains("Texture resizing failed: ", Engine::LogLevel::Warning));
 }
 
+TEST_F(TextureUtilityTests, ASourceChangedDuringTheResizeFailsInsteadOfGivingAMix) {
+    // The worker reads the source where it is; an upload meanwhile means the pixels read may
+    // be half old, half new.
+    auto source = std::make_shared<Texture2D>(64, 48);
+    TextureUtility::ResizeTexture2D(
+        source, 16, [this](std::shared_ptr<Texture2D>) { ++successes; }, [this] { ++errors; });
+    source->Apply();
+    driver->RunUntil([this] { return successes + errors > 0 && player->WorkInFlight() == 0; }, 200);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(log.Contains("changed while it was being resized", Engine::LogLevel::Warning));
+
+    Resize(source, 16);
+    EXPECT_EQ(successes, 1) << "left alone, the same source resizes";
+}
+
 TEST_F(TextureUtilityTests, ReceiverGoneHearsNothing) {
     Engine::SceneObject* receiver = MakeObject("InvoiceEditor");
     auto source = std::make_shared<Texture2D>(64, 64);
