@@ -209,7 +209,6 @@ Engine::Task<void> TextureUtility::Run(Engine::Player* player, std::shared_ptr<E
                                        std::weak_ptr<void> alive, bool watched) {
     auto gone = [&alive, watched] { return watched && alive.expired(); };
     try {
-        if (!source->IsReadable()) throw std::runtime_error("the source texture is not readable");
         const int width = source->Width();
         const int height = source->Height();
         const std::uint64_t version = source->Version();
@@ -219,6 +218,7 @@ Engine::Task<void> TextureUtility::Run(Engine::Player* player, std::shared_ptr<E
         // change that shows in its version fails the resize rather than hand back a mix.
         Engine::Task<std::shared_ptr<Engine::Texture2D>> resampling =
             player->RunOnWorker([source, width, height, newWidth, newHeight] {
+                if (!source->IsReadable()) throw std::runtime_error("the source texture is not readable");
                 const std::vector<Engine::Color32>& pixels = source->DisplayPixels();
                 if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
                     throw std::runtime_error("the source texture changed its size while it was being resized");

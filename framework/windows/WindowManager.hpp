@@ -40,6 +40,10 @@ public:
     // error logged, when no window of type T is registered and no resource of it exists.
     template <class T>
     T* GetWindow();
+    // The same for windows of exactly type T: a window of a type derived from T is neither
+    // handed out nor made.
+    template <class T>
+    T* GetExactWindow();
 
     std::vector<Window*> GetAllWindows() const;
     Engine::Canvas* ParentCanvas() const { return parentCanvas.Get(); }
@@ -88,6 +92,32 @@ T* WindowManager::GetWindow() {
             return nullptr;
         }
         found = Engine::Resources::Instantiate(prototypes.front(), InstanceParent());
+        if (!found) return nullptr;
+    }
+    PlaceBySize(found);
+    return found;
+}
+
+template <class T>
+T* WindowManager::GetExactWindow() {
+    T* found = nullptr;
+    for (const auto& registered : allWindows_)
+        if (Window* window = registered.Get(); window && typeid(*window) == typeid(T)) found = static_cast<T*>(window);
+    if (found && !Orvalis::Singletons::IsPresent(found)) found = nullptr;
+    if (!found) {
+        T* prototype = nullptr;
+        for (T* candidate : Engine::Resources::LoadAll<T>(windowsResourcesPath))
+            if (typeid(*candidate) == typeid(T)) {
+                prototype = candidate;
+                break;
+            }
+        if (!prototype) {
+            Engine::Log::Error("No window resource of exactly type " + Orvalis::Singletons::ShortTypeName(typeid(T)) +
+                                   " under \"" + windowsResourcesPath + "\"",
+                               Object());
+            return nullptr;
+        }
+        found = Engine::Resources::Instantiate(prototype, InstanceParent());
         if (!found) return nullptr;
     }
     PlaceBySize(found);

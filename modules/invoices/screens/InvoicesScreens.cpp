@@ -4,6 +4,7 @@
 #include "modules/invoices/controller/InvoicesController.hpp"
 #include "modules/invoices/data/InvoicesDataManager.hpp"
 #include "modules/invoices/screens/CostCalculatorScreens.hpp"
+#include "modules/invoices/screens/InvoiceImageScreens.hpp"
 #include "modules/invoices/share/PDFGenerator.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
@@ -30,6 +31,7 @@ void AddToMainScene(MainSceneParts& parts) {
 
 void RegisterInvoicesScreens() {
     using namespace ApplicationManagement::Modules;
+    RegisterInvoiceImageScreens();
     RegisterModuleScreen({.name = "InvoicesModule",
                           .tag = "invoices_module",
                           .appearance = {{0.0f, 0.54f, 0.48f, 1}, {0.0f, 0.33f, 0.29f, 1}},
