@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/demo_backend/DemoOptions.hpp"
+#include "bench/support/AppBench.hpp"
 #include "app/demo_backend/OffersDemoCatalog.hpp"
 #include "app/demo_backend/RunningDemoBackend.hpp"
 #include "app/scene/AppScene.hpp"
@@ -49,31 +50,8 @@ constexpr int PAGES = 50;
 constexpr int BLOCKS_PER_PAGE = 40;
 constexpr int SPONSORED = 3;
 
-// The first start's gallery and tutorial, then the catalogues module with its introduction
-// and its three tips.
-constexpr const char* TO_THE_CATALOGUES = R"(wait 2
-tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
-wait 1
-tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
-wait 1
-tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
-wait 3
-tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
-wait 1
-tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
-wait 2
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 1
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 1
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 1
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 1
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 1
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 3
+// After the first start: the catalogues module with its introduction and its three tips.
+constexpr const char* TO_THE_CATALOGUES = R"(wait 3
 tap MainScene/MainMenu/Modules/CatalogsModule
 wait 3
 tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
@@ -124,38 +102,15 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void BM_CatalogsAlphabeticalAfterFiftyPages(benchmark::State& state) {
-    Log::SetEcho(false);
-    ExternalOpener::SetDisplay(false);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("orvalis-catalogs-bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    Paths::SetPersistentDataPath(folder / "data");
-    Prefs::Reload();
     for (auto _ : state) {
-        Testing::RunningDemoBackend server(Orvalis::DemoBackend::DemoOptions::DefaultRoot());
-        if (!server.Ok()) {
-            state.SkipWithError("the demo backend did not start");
+        Bench::AppBench app("catalogs");
+        std::string error;
+        if (!app.Start(std::string(Bench::FIRST_START_TO_MENU) + TO_THE_CATALOGUES, error)) {
+            state.SkipWithError(error.c_str());
             break;
         }
-        const std::filesystem::path config = folder / "backend.json";
-        std::ofstream(config) << R"({"environmentMode": "Staging", "productionWebUrl": "https://www.example.invalid",)"
-                              << R"("productionBackendUrl": "https://api.example.invalid", "stagingWebUrl": "http://127.0.0.1:1",)"
-                              << R"("stagingBackendUrl": "http://127.0.0.1:)" << server.Port() << R"(",)"
-                              << R"("fixedLocation": {"latitude": 45.8131, "longitude": 15.9775}})";
-        Player player;
-        FrontEndOptions options;
-        options.mode = FrontEndOptions::Mode::Headless;
-        options.width = 1080;
-        options.height = 1920;
-        options.outDir = folder / "shots";
-        HeadlessFrontEnd frontEnd(player, options);
-        Orvalis::App::StartMainScene({"--config", config.string()});
-        ScriptParseResult parsed = HeadlessScript::Parse(TO_THE_CATALOGUES);
-        if (!parsed.Ok() || frontEnd.Run(parsed.commands) != 0) {
-            state.SkipWithError("the way to the catalogues did not replay");
-            break;
-        }
+        Player& player = app.GetPlayer();
+        HeadlessFrontEnd& frontEnd = app.FrontEnd();
         CatalogsHomeView_Alphabetically* view = nullptr;
         for (auto* candidate : player.FindObjectsOfType<CatalogsHomeView_Alphabetically>())
             if (candidate->IsActiveAndEnabled()) view = candidate;
@@ -233,7 +188,6 @@ void BM_CatalogsAlphabeticalAfterFiftyPages(benchmark::State& state) {
         state.counters["scrolled_px"] = adapter->ScrollOffset();
         state.counters["pages_asked"] = view->PageNumber();
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_CatalogsAlphabeticalAfterFiftyPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 

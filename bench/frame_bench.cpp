@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/demo_backend/BannerDemo.hpp"
+#include "bench/support/AppBench.hpp"
 #include "app/demo_backend/DemoOptions.hpp"
 #include "app/scene/AppScene.hpp"
 #include "app/demo_backend/RunningDemoBackend.hpp"
@@ -43,30 +44,8 @@ using namespace Engine;
 namespace {
 
 
-// The first start's gallery and tutorial, then the promotions module with its own galleries.
+// After the first start: the promotions module with its own galleries.
 constexpr const char* TO_THE_PRODUCTS = R"(wait 2
-tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
-wait 1
-tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
-wait 1
-tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
-wait 3
-tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
-wait 1
-tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
-wait 2
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 1
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 1
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 1
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 1
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 1
-tap MainScene/WindowsCanvas/Onboarding/OnboardingWindow/Buttons/NextButtonHolder/NextButton
-wait 2
 tap MainScene/MainMenu/Modules/PromotionsModule
 wait 2
 tap MainScene/OnboardingManager/OnboardingCanvas/NextButton
@@ -109,37 +88,15 @@ bool DiffersFromFullRedraw(const Renderer& picture, const Renderer& reference) {
 }
 
 void BM_PromotionsFling(benchmark::State& state) {
-    Log::SetEcho(false);
-    ExternalOpener::SetDisplay(false);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("orvalis-frame-bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    Paths::SetPersistentDataPath(folder / "data");
-    Prefs::Reload();
     for (auto _ : state) {
-        Testing::RunningDemoBackend server(Orvalis::DemoBackend::DemoOptions::DefaultRoot());
-        if (!server.Ok()) {
-            state.SkipWithError("the demo backend did not start");
+        Bench::AppBench app("frame");
+        std::string error;
+        if (!app.Start(std::string(Bench::FIRST_START_TO_MENU) + TO_THE_PRODUCTS, error)) {
+            state.SkipWithError(error.c_str());
             break;
         }
-        const std::filesystem::path config = folder / "backend.json";
-        std::ofstream(config) << R"({"environmentMode": "Staging", "productionWebUrl": "https://www.example.invalid",)"
-                              << R"("productionBackendUrl": "https://api.example.invalid", "stagingWebUrl": "http://127.0.0.1:1",)"
-                              << R"("stagingBackendUrl": "http://127.0.0.1:)" << server.Port() << R"(",)"
-                              << R"("fixedLocation": {"latitude": 45.8131, "longitude": 15.9775}})";
-        Player player;
-        FrontEndOptions options;
-        options.mode = FrontEndOptions::Mode::Headless;
-        options.width = 1080;
-        options.height = 1920;
-        options.outDir = folder / "shots";
-        HeadlessFrontEnd frontEnd(player, options);
-        Orvalis::App::StartMainScene({"--config", config.string()});
-        ScriptParseResult parsed = HeadlessScript::Parse(TO_THE_PRODUCTS);
-        if (!parsed.Ok() || frontEnd.Run(parsed.commands) != 0) {
-            state.SkipWithError("the way to the products did not replay");
-            break;
-        }
+        Player& player = app.GetPlayer();
+        HeadlessFrontEnd& frontEnd = app.FrontEnd();
         ScrollRect* list = ProductList(player);
         if (!list) {
             state.SkipWithError("no product list on screen");
@@ -181,7 +138,6 @@ void BM_PromotionsFling(benchmark::State& state) {
         state.counters["full_redraw_mismatches"] = mismatches;
         state.counters["compared"] = compared;
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PromotionsFling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
