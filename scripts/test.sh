@@ -17,6 +17,8 @@ for arg in "$@"; do
 done
 JOBS="${JOBS:-$(nproc)}"
 export JOBS
+# CI builds the developer program too, so that its tests run.
+export ORVALIS_DEVTOOLS="${ORVALIS_DEVTOOLS:-ON}"
 began=$SECONDS
 stage() { echo "== $1 ($(( (SECONDS - began) / 60 )) min in)"; }
 
