@@ -169,6 +169,19 @@ CatalogsDemo::Answer CatalogsDemo::Get(const Params& params) const {
     return {200, {{"Groups", groups}}, ""};
 }
 
+CatalogsDemo::Answer CatalogsDemo::GetTest(const Params& params) const {
+    std::string error;
+    std::vector<int> retailers;
+    if (!ReadIds(params, "retailerIds", retailers, error)) return {400, {}, error};
+    if (retailers.empty()) return {400, {}, "retailerIds is required"};
+    Json catalogs = Json::array();
+    for (const Group& group : groups_) {
+        if (std::find(retailers.begin(), retailers.end(), group.id) == retailers.end()) continue;
+        for (const Catalogue& c : group.catalogues) catalogs.push_back(c.record);
+    }
+    return {200, catalogs, ""};
+}
+
 Json CatalogsDemo::CountPerCategory() const {
     Json groups = Json::array();
     for (int category : CATEGORIES) {

@@ -35,6 +35,9 @@ public:
 
     Json Initialization() const;
     Answer Get(const Params& params) const;
+    // "catalogs/get_test": every catalogue of the retailers in "retailerIds", as one array in
+    // the retailers' order (a push message opens a retailer's newest one from it).
+    Answer GetTest(const Params& params) const;
     Json CountPerCategory() const;
     // The JPEG of page `number` of catalogue `id`; nothing for a page it does not have.
     std::optional<std::string> PagePicture(int id, int number) const;

@@ -87,7 +87,7 @@ DemoBackend::DemoBackend(ContentFolder folder, DemoContent content, LogSink log,
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Offers(req, res); });
     for (const char* route : {PROMOTIONS_INITIALIZATION_ROUTE, PROMOTIONS_PRODUCTS_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Promotions(req, res); });
-    for (const char* route : {CATALOGS_INITIALIZATION_ROUTE, CATALOGS_GET_ROUTE, CATALOGS_COUNT_ROUTE})
+    for (const char* route : {CATALOGS_INITIALIZATION_ROUTE, CATALOGS_GET_ROUTE, CATALOGS_COUNT_ROUTE, CATALOGS_GET_TEST_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Catalogs(req, res); });
     for (const char* route : {LOYALTY_INITIALIZATION_ROUTE, LOYALTY_GET_ROUTE})
         server.Get(route, [this](const httplib::Request& req, httplib::Response& res) { Loyalty(req, res); });
@@ -374,7 +374,8 @@ void DemoBackend::Catalogs(const httplib::Request& request, httplib::Response& r
         response.set_content(Dump(catalogs_.CountPerCategory()), JSON_TYPE);
         return;
     }
-    CatalogsDemo::Answer answer = catalogs_.Get(CatalogsDemo::Params(request.params.begin(), request.params.end()));
+    CatalogsDemo::Params params(request.params.begin(), request.params.end());
+    CatalogsDemo::Answer answer = request.path == CATALOGS_GET_TEST_ROUTE ? catalogs_.GetTest(params) : catalogs_.Get(params);
     if (answer.status != 200) {
         SendError(response, answer.status, answer.error);
         return;

@@ -88,6 +88,7 @@ public:
     static constexpr const char* CATALOGS_INITIALIZATION_ROUTE = "/api/catalogs/initialization_optimized";
     static constexpr const char* CATALOGS_GET_ROUTE = "/api/catalogs/get";
     static constexpr const char* CATALOGS_COUNT_ROUTE = "/api/catalogs/get_count_per_category";
+    static constexpr const char* CATALOGS_GET_TEST_ROUTE = "/api/catalogs/get_test";
     static constexpr const char* INVOICES_INITIALIZATION_ROUTE = "/api/invoices/initialization_optimized";
     static constexpr const char* LOYALTY_INITIALIZATION_ROUTE = "/api/loyalty/initialization_optimized";
     static constexpr const char* LOYALTY_GET_ROUTE = "/api/loyalty/get";

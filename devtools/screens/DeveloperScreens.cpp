@@ -5,9 +5,9 @@
 #include "devtools/testing/AccountApiTesting.hpp"
 #include "devtools/testing/AnalyticsApiTesting.hpp"
 #include "devtools/testing/AnalyticsTestingLogSpam.hpp"
+#include "devtools/testing/CatalogViewerTesting.hpp"
 #include "devtools/testing/PushMessageTesting.hpp"
 #include "devtools/testing/QRScannerTesting.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/device/codes/CodeDecodeController.hpp"
@@ -23,7 +23,6 @@
 #include "engine/ui/widgets/ScrollRect.hpp"
 #include "framework/screens/ScreenKit.hpp"
 #include "framework/screens/StyleSheet.hpp"
-#include "framework/windows/Window.hpp"
 
 namespace Orvalis::Testing {
 
@@ -171,16 +170,13 @@ void BuildPushSection(Engine::SceneObject* column) {
     });
 }
 
-void BuildCatalogSection(Engine::SceneObject* column, Engine::SceneObject* root) {
+void BuildCatalogSection(Engine::SceneObject* column) {
     AddTitle(column, "Catalogue viewer");
-    Engine::Ref<Engine::SceneObject> scene = root;
-    AddButton(column, "CatalogViewerButton", "Open Catalogue Viewer")->onClick.AddPersistentListener([scene] {
-        if (!Engine::Resources::Exists(CATALOG_VIEWER_WINDOW_PATH)) {
-            Engine::Log::Error(std::string("No catalogue viewer resource at ") + CATALOG_VIEWER_WINDOW_PATH);
-            return;
-        }
-        Engine::SceneObject* window = Engine::Resources::Instantiate(std::string(CATALOG_VIEWER_WINDOW_PATH), scene.Get());
-        if (auto* view = window ? window->GetComponent<Nimbrel::UI::Views::Window>() : nullptr) view->Open(true);
+    auto* viewer = column->AddComponent<CatalogViewerTesting>();
+    viewer->retailerIdField = AddField(column, "RetailerIdInput", "Retailer id");
+    Engine::Ref<CatalogViewerTesting> target = viewer;
+    AddButton(column, "CatalogViewerButton", CatalogViewerTesting::BUTTON)->onClick.AddPersistentListener([target] {
+        if (CatalogViewerTesting* component = target.Get()) component->OpenCatalogViewer();
     });
 }
 
@@ -199,7 +195,7 @@ Engine::SceneObject* BuildDeveloperScene(Engine::SceneObject* parent) {
     BuildAnalyticsSection(column);
     BuildQrSection(column);
     BuildPushSection(column);
-    BuildCatalogSection(column, root);
+    BuildCatalogSection(column);
 
     // Shows and hides the panel, so that the app under it can be used.
     Engine::Ref<Engine::SceneObject> shown = panel;

@@ -10,6 +10,7 @@
 
 #include "RunningDemoBackend.hpp"
 #include "app/demo_backend/DemoOptions.hpp"
+#include "data/models/Catalog.hpp"
 #include "engine/image/Texture2D.hpp"
 #include "engine/json/JsonRecord.hpp"
 #include "modules/catalogs/controller/CatalogsController.hpp"
@@ -118,6 +119,27 @@ TEST_F(CatalogsDemoRoutesTests, NumberedPagesAreDistinctJpegsAndTheGapIsMissing)
     EXPECT_EQ(page(CatalogsDemo::GAP_CATALOGUE_ID, 2)->status, 200);
     EXPECT_EQ(page(CatalogsDemo::GAP_CATALOGUE_ID, 3)->status, 404);
     EXPECT_EQ(page(CatalogsDemo::GAP_CATALOGUE_ID, 4)->status, 200);
+}
+
+TEST_F(CatalogsDemoRoutesTests, TestRouteAnswersTheRetailersCataloguesAsOneArray) {
+    ASSERT_TRUE(server.Ok());
+    auto groups = Page("").Groups;
+    ASSERT_GE(groups.size(), 2u);
+    int first = groups[0]->Retailer->Id;
+    int second = groups[1]->Retailer->Id;
+    auto result = Fetch("/api/catalogs/get_test?retailerIds=" + std::to_string(second) + "," + std::to_string(first));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    auto catalogs = Engine::JsonRecord::Decode<std::vector<Orvalis::Database::Models::Catalog>>(result->body);
+    ASSERT_TRUE(catalogs) << catalogs.Error();
+    ASSERT_EQ(catalogs->size(), groups[0]->Catalogs.size() + groups[1]->Catalogs.size());
+    // In the retailers' order of the lists, each retailer's primary weekly catalogue first.
+    EXPECT_EQ(catalogs->front().RetailerId, first);
+    EXPECT_TRUE(catalogs->front().PrimaryWeekly);
+    EXPECT_EQ(catalogs->back().RetailerId, second);
+    EXPECT_EQ(Fetch("/api/catalogs/get_test?retailerIds=999999")->body, "[]");
+    for (const char* bad : {"/api/catalogs/get_test", "/api/catalogs/get_test?retailerIds=7;1", "/api/catalogs/get_test?retailerIds=x"})
+        EXPECT_EQ(Fetch(bad)->status, 400) << bad;
 }
 
 }  // namespace

@@ -63,6 +63,24 @@ TEST_F(DemoBackendRoutesTests, InboxDecodesAsMessagesWithAPictureEach) {
     }
 }
 
+TEST_F(DemoBackendRoutesTests, InboxMessagesCarryWebBuyAndMailLinks) {
+    ASSERT_TRUE(server.Ok());
+    auto result = server.Client()->Get("/api/messages/get");
+    ASSERT_TRUE(result);
+    auto messages = Engine::JsonRecord::Decode<std::vector<Message>>(result->body);
+    ASSERT_TRUE(messages) << messages.Error();
+    int web = 0, buy = 0, mail = 0;
+    for (const Message& message : *messages) {
+        const std::string& page = message.WebPageUrl;
+        web += message.DisplayWebPageUrl && page.starts_with("https://");
+        mail += message.DisplayWebPageUrl && page.starts_with("mailto:");
+        buy += message.DisplayBuyPageUrl && message.BuyPageUrl.starts_with("https://");
+    }
+    EXPECT_GE(web, 1);
+    EXPECT_GE(buy, 1);
+    EXPECT_GE(mail, 1) << "a link the message window shows no button for";
+}
+
 TEST_F(DemoBackendRoutesTests, GalleriesFollowTypeModuleTypeAndExcludedIds) {
     ASSERT_TRUE(server.Ok());
     struct Case {
