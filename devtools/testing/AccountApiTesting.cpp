@@ -52,26 +52,26 @@ bool AccountApiTesting::Ready() {
 }
 
 void AccountApiTesting::SendRegisterRequest() {
-    Start(Kind::Register, "/api/auth/register", Json(RegisterRequestData{testEmail, testPassword}), false);
+    Send(Kind::Register, "/api/auth/register", Json(RegisterRequestData{testEmail, testPassword}), false);
 }
 
 void AccountApiTesting::SendLoginRequest() {
-    Start(Kind::Login, "/api/auth/login",
+    Send(Kind::Login, "/api/auth/login",
           Json(LoginRequestData{testEmail, testPassword, Engine::DeviceInfo::UniqueIdentifier()}), false);
 }
 
 void AccountApiTesting::SendLogoutRequest() {
     JwtToken token{Engine::Prefs::GetString(ACCESS_TOKEN_KEY), Engine::Prefs::GetString(REFRESH_TOKEN_KEY)};
-    Start(Kind::Logout, "/api/auth/logout", Json(token), true);
+    Send(Kind::Logout, "/api/auth/logout", Json(token), true);
 }
 
 void AccountApiTesting::SendRefreshTokenRequest() {
     JwtToken token{Engine::Prefs::GetString(ACCESS_TOKEN_KEY), Engine::Prefs::GetString(REFRESH_TOKEN_KEY)};
-    Start(Kind::Refresh, "/api/auth/refresh", Json(token), false);
+    Send(Kind::Refresh, "/api/auth/refresh", Json(token), false);
 }
 
 void AccountApiTesting::SendForgotPasswordRequest() {
-    Start(Kind::ForgotPassword, "/api/auth/forgot-password", Json(ForgotPasswordRequestData{testEmail}), false);
+    Send(Kind::ForgotPassword, "/api/auth/forgot-password", Json(ForgotPasswordRequestData{testEmail}), false);
 }
 
 void AccountApiTesting::SendSavePersonalDetailsRequest() {
@@ -81,7 +81,7 @@ void AccountApiTesting::SendSavePersonalDetailsRequest() {
         std::vector<std::uint8_t> png = ImageUtility::ConvertTextureToByteArray(readable.get(), TextureFormat2::PNG);
         if (!png.empty()) request.ProfileImageBytes = ApplicationManagement::Base64Bytes{std::move(png)};
     }
-    Start(Kind::PersonalDetails, "/api/user/save-personal-details", Json(request), true);
+    Send(Kind::PersonalDetails, "/api/user/save-personal-details", Json(request), true);
 }
 
 void AccountApiTesting::SendSaveAppDataRequest() {
@@ -90,10 +90,10 @@ void AccountApiTesting::SendSaveAppDataRequest() {
     std::ifstream file(store.FilePath(), std::ios::binary);
     std::stringstream text;
     if (file) text << file.rdbuf();
-    Start(Kind::AppData, "/api/user/save-app-data", Json(AppDataRequestData{text.str()}), true);
+    Send(Kind::AppData, "/api/user/save-app-data", Json(AppDataRequestData{text.str()}), true);
 }
 
-void AccountApiTesting::Start(Kind kind, const char* path, std::string body, bool bearer) {
+void AccountApiTesting::Send(Kind kind, const char* path, std::string body, bool bearer) {
     if (!Ready()) return;
     StartRoutine(RequestRoutine(kind, stagingBaseAddress + path, std::move(body), bearer), path);
 }

@@ -141,7 +141,7 @@ public:
 private:
     enum class Kind { Register, Login, Logout, Refresh, ForgotPassword, PersonalDetails, AppData };
 
-    void Start(Kind kind, const char* path, std::string body, bool bearer);
+    void Send(Kind kind, const char* path, std::string body, bool bearer);
     Engine::Routine RequestRoutine(Kind kind, std::string url, std::string body, bool bearer);
     void Succeeded(Kind kind, const std::string& body);
     void ShowProfileImage(const std::string& path);
