@@ -524,6 +524,19 @@ TEST_F(PushDeepLinksTest, OpenMessageOpensTheInboxAndTheMessage) {
     }
 }
 
+TEST_F(PushDeepLinksTest, TheDebugOverrideClosesTheWindowsAndCarriesOutTheScenesKey) {
+    Start();
+    auto* window = windows->GetWindow<PushOtherWindow>();
+    ASSERT_NE(window, nullptr);
+    window->Open(true);
+    push->_debugFCMPayloadKey = "OpenModule";
+    push->_debugFCMPayloadValue = "LoyaltyModule";
+    push->FCMPayloadOverride();
+    EXPECT_EQ(windows->OpenWindowsCount(), 0);
+    EXPECT_EQ(OpenTag(), "loyalty_module");
+    EXPECT_TRUE(log.Contains("Received notification payload key: OpenModule with value:LoyaltyModule"));
+}
+
 TEST(PushTextsTest, InsertSpaceBeforeUpperCase) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"WorkingHoursModule", "working_hours_module"},
