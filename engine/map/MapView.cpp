@@ -202,7 +202,9 @@ void MapView::PlaceUnitAt(TilePoint unit, Vector2 local) {
 }
 
 void MapView::UpdatePinch() {
-    if (!zoomable || Input::TouchCount() < 2) {
+    int touches = Input::TouchCount();
+    if (touches == 0) pinchedSincePress_ = false;
+    if (!zoomable || touches < 2) {
         pinching_ = false;
         return;
     }
@@ -215,6 +217,7 @@ void MapView::UpdatePinch() {
         // Only fingers that come down on the map itself, not on a window above it.
         if (distance < 1 || !OnTopAt(middle)) return;
         pinching_ = true;
+        pinchedSincePress_ = true;
         pinchStartDistance_ = distance;
         pinchStartZoom_ = zoom_;
         pinchAnchor_ = WebMercator::ToUnit(PositionAt(local));
@@ -479,6 +482,7 @@ void MapView::OnScroll(PointerEventData& eventData) {
 }
 
 void MapView::OnPointerClick(PointerEventData& eventData) {
+    if (pinchedSincePress_) return;
     RectTransform* self = RectTransform::Of(Object());
     Vector2 local;
     if (!self || !self->ScreenPointToLocalPoint(eventData.position, local)) return;

@@ -179,6 +179,8 @@ private:
     Rect drawnRect_;
 
     bool pinching_ = false;
+    // A pinch happened since the fingers went down: lifting them is no tap on a pin.
+    bool pinchedSincePress_ = false;
     float pinchStartDistance_ = 0;
     double pinchStartZoom_ = 0;
     TilePoint pinchAnchor_;

@@ -177,3 +177,31 @@ TEST_F(MapViewTest, TwoFingersPinchAboutTheirMiddleButNotThroughAPanelAbove) {
     input->Pinch(middle, 100, 400, 10);
     EXPECT_NEAR(map->Zoom(), 15, 1e-9);
 }
+
+TEST_F(MapViewTest, LiftingTheFingersOfAPinchTapsNoPin) {
+    Show(zagreb, 15);
+    MapMarker* marker = map->CreateMarker(zagreb, Pin(), "A");
+    int taps = 0;
+    marker->OnClick.Subscribe([&](MapMarker*) { ++taps; });
+    driver->Step();
+    Engine::Vector2 onPin = ScreenPointOf(zagreb);
+    onPin.y += 20;
+    // The first finger rests on the pin while the second one spreads away from it.
+    auto* events = Engine::EventSystem::Current();
+    events->InjectPointerDown(onPin);
+    events->InjectTouchDown(1, {onPin.x + 100, onPin.y});
+    driver->Step();
+    for (int i = 1; i <= 5; ++i) {
+        events->InjectTouchMove(1, {onPin.x + 100 + 40.f * i, onPin.y});
+        driver->Step();
+    }
+    EXPECT_GT(map->Zoom(), 15.5);
+    events->InjectTouchUp(1);
+    driver->Step();
+    events->InjectPointerUp(onPin);
+    driver->Step();
+    EXPECT_EQ(taps, 0);
+    // The next plain tap is one again.
+    input->Tap(ScreenPointOf(marker->Position()) + Engine::Vector2{0, 20});
+    EXPECT_EQ(taps, 1);
+}
