@@ -234,9 +234,11 @@ FirebaseCloudMessagingManagerSingleton::Module* FirebaseCloudMessagingManagerSin
     bool menuActive = menu->Object()->ActiveInHierarchy() &&
                       (!menu->menuCamera || menu->menuCamera->Object()->ActiveInHierarchy());
     Module* current = app->CurrentModule();
+    // A module still on its way in (the menu's transition running) is none to work in.
+    if (current && menuActive) return nullptr;
     if (!current) {
         if (menuActive) menu->OverrideOpenModule(moduleName);
-    } else if (!menuActive) {
+    } else {
         const std::string& tag = current->ModuleTag();
         std::string wanted;
         if (moduleName == "PromotionsModule") wanted = "promotions_module";

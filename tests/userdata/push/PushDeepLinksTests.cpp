@@ -345,18 +345,30 @@ TEST_F(PushDeepLinksTest, AMessageNotOpenedOrWithoutDataDoesNothing) {
 
 TEST_F(PushDeepLinksTest, KeysOfOneMessageActInMapOrderAndChainsAreNotQueued) {
     Start();
-    server.SetJson("GET", CATALOGS_PATH, CATALOGS_NO_PRIMARY);
-    Deliver({{"NotificationOnboarding", ""}, {"NewRetailerCatalog", "7"}, {"NewRetailerCatalog", "8"}});
+    OpenSettled("OffersModule");
+    server.SetJson("GET", OFFERS_PATH, OFFER_GROUPS);
+    Deliver({{"NotificationOnboarding", ""}, {"NewRetailerTopOffer", "12"}, {"NewRetailerTopOffer", "13"}});
     Settle(2);
-    EXPECT_EQ(server.RequestsTo("GET", CATALOGS_PATH).size(), 2u);
+    EXPECT_EQ(server.RequestsTo("GET", OFFERS_PATH).size(), 2u);
     // Both chains ran to their window, the second one beside the first.
-    EXPECT_EQ(targets->calls, (Calls{"catalog 3", "catalog 3"}));
+    EXPECT_EQ(targets->calls, (Calls{"offers 12:5,6", "offers 12:5,6"}));
     std::vector<std::string> keys;
     const std::string prefix = "Received notification payload key: ";
     for (const Engine::LogLine& line : log.Lines())
         if (line.text.rfind(prefix, 0) == 0) keys.push_back(line.text.substr(prefix.size()));
-    EXPECT_EQ(keys, (std::vector<std::string>{"NotificationOnboarding with value:", "NewRetailerCatalog with value:7",
-                                              "NewRetailerCatalog with value:8"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"NotificationOnboarding with value:", "NewRetailerTopOffer with value:12",
+                                              "NewRetailerTopOffer with value:13"}));
+}
+
+TEST_F(PushDeepLinksTest, AModuleStillMovingInIsNoneToWorkIn) {
+    Start();
+    server.SetJson("GET", CATALOGS_PATH, CATALOGS_NO_PRIMARY);
+    // Two answers close together: the first opens the module, the second finds it still moving in.
+    Deliver({{"NewRetailerCatalog", "7"}, {"NewRetailerCatalog", "8"}});
+    Settle(1);
+    EXPECT_EQ(server.RequestsTo("GET", CATALOGS_PATH).size(), 2u);
+    EXPECT_EQ(targets->calls, Calls{"catalog 3"});
+    EXPECT_EQ(OpenTag(), "catalogs_module");
 }
 
 TEST_F(PushDeepLinksTest, AChainWhoseModuleOrWindowWentAwayDuringAWaitEndsQuietly) {
@@ -442,7 +454,7 @@ TEST_F(PushDeepLinksTest, OpenModuleByOpenModuleAndMenuState) {
         }
         targets->calls.clear();
         Module* given = push->OpenModule(c.asked);
-        EXPECT_EQ(given, app->CurrentModule());
+        EXPECT_EQ(given, c.settled ? app->CurrentModule() : nullptr) << "none while the menu is still moving in";
         EXPECT_EQ(OpenTag(), c.tagAfter);
         if (before) {
             EXPECT_EQ(app->CurrentModule() == before, c.sameInstance);
