@@ -258,7 +258,8 @@ std::vector<unsigned char> Pin(unsigned colour) {
     constexpr int W = 48, H = 64;
     Engine::Texture2D texture(W, H);
     const Engine::Color32 fill((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
-    // Row 0 is the top: a round head with a white dot over a point at the bottom centre.
+    // A round head with a white dot over a point at the bottom centre; y counts from the
+    // top here, and textures count their rows from the bottom.
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const double head = std::hypot(x - 23.5, y - 22.0);
@@ -266,7 +267,7 @@ std::vector<unsigned char> Pin(unsigned colour) {
             Engine::Color32 pixel(0, 0, 0, 0);
             if (head < 22 || point) pixel = fill;
             if (head < 8) pixel = Engine::Color32(255, 255, 255);
-            texture.SetPixel32(x, y, pixel);
+            texture.SetPixel32(x, H - 1 - y, pixel);
         }
     texture.Apply();
     return texture.EncodeToPNG();

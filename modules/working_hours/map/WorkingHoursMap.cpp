@@ -346,6 +346,7 @@ void WorkingHoursMap::PlaceStores(int pass, const std::vector<std::shared_ptr<Wo
                                   Engine::Vector2 geolocation, Engine::Ref<Nimbrel::UI::Views::Window> loading) {
     double answerTime = RealNow();
     ClearStoreMarkers();
+    passGroups_ = groups;
     std::optional<Engine::DateTime> openAt;
     if (ShowOnlyCurrentlyOpenStores) openAt = dateTimeToCheck;
     auto stores = WorkingHoursController::GetStoresByNameAndInDistance(groups, MAX_STORE_MARKERS, geolocation, "", openAt);

@@ -141,6 +141,9 @@ private:
     void CloseLoading(Engine::Ref<Nimbrel::UI::Views::Window>& loading);
 
     std::vector<std::uint64_t> retailerMarkers;
+    // The answer of the latest pass: its stores' retailers and types live in it, and the
+    // markers, their pins and the windows their taps open need them.
+    std::vector<std::shared_ptr<WorkingHoursData_ClientDTO::Group>> passGroups_;
     bool hasMovement = false;
     Engine::Vector2 fromPosition{0, 0}, toPosition{0, 0};
     double fromTileX = 0, fromTileY = 0, toTileX = 0, toTileY = 0;
