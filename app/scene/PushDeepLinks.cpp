@@ -21,6 +21,7 @@
 #include "modules/promotions/views/PromoHomeView.hpp"
 #include "modules/promotions/windows/PromotionBannerWindow.hpp"
 #include "modules/working_hours/controller/WorkingHoursController.hpp"
+#include "modules/working_hours/views/WorkingHoursHomeView_AllView.hpp"
 #include "modules/working_hours/windows/WorkingHoursRetailerStoreDetailsWindow.hpp"
 #include "shell/app/WindowsController.hpp"
 #include "shell/controls/SearchBarControl.hpp"
@@ -71,10 +72,13 @@ public:
         return window;
     }
 
-    // The working-hours module has no all-stores view of its own yet: the store goes straight
-    // to its details window, and the chain depends on the module alone.
-    Engine::Component* ShowStoreInAllStores(Module& module, std::shared_ptr<RetailerStore>) override {
-        return &module;
+    Engine::Component* ShowStoreInAllStores(Module& module, std::shared_ptr<RetailerStore> store) override {
+        using UI::Views::WorkingHours::WorkingHoursHomeView_AllView;
+        View* opened = nullptr;
+        if (!module.TryGotoMenuView<WorkingHoursHomeView_AllView>(opened)) return nullptr;
+        auto* all = dynamic_cast<WorkingHoursHomeView_AllView*>(opened);
+        if (all) all->RefreshStore(std::move(store), true);
+        return all;
     }
 
     Window* OpenStoreDetails(std::shared_ptr<RetailerStore> store, bool showSundayOnly) override {
@@ -83,7 +87,9 @@ public:
         return window;
     }
 
-    void StartAllStoresBanner(Engine::Component&) override {}
+    void StartAllStoresBanner(Engine::Component& allStores) override {
+        if (auto* all = dynamic_cast<UI::Views::WorkingHours::WorkingHoursHomeView_AllView*>(&allStores)) all->ForceStartBanner();
+    }
 
     PromotionsHome FindPromotionsHome(Module& module) override {
         PromoHomeView* home = module.GetView<PromoHomeView>();
