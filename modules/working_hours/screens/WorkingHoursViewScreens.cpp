@@ -27,6 +27,7 @@
 #include "modules/promotions/screens/BannerScreens.hpp"
 #include "modules/working_hours/controls/AsyncImage.hpp"
 #include "modules/working_hours/controls/WorkingHoursButtonTemplate.hpp"
+#include "modules/working_hours/screens/WorkingHoursRadiusScreens.hpp"
 #include "modules/working_hours/views/WorkingHoursFavoritesView.hpp"
 #include "modules/working_hours/views/WorkingHoursHomeView.hpp"
 #include "modules/working_hours/views/WorkingHoursHomeView_AllView.hpp"
@@ -57,6 +58,7 @@ constexpr float HOME_BANNER = 420;
 constexpr float TOOL_BAR = 140;
 constexpr float DAY_BAR = 170;
 constexpr float MAP_BANNER = 260;
+constexpr float RADIUS_BAR = 170;
 constexpr float SEARCH = 140;
 constexpr float SUB_TABS = 120;
 constexpr float ROW = 230;
@@ -189,8 +191,11 @@ template <class T>
 T* BuildMapView(Engine::SceneObject* views, const std::string& name, float top) {
     auto* view = AddModuleView<T>(views, name);
     Engine::SceneObject* root = view->Object();
-    view->mapHolder = Kit::Node(root, "MapHolder", Below(top));
+    view->mapHolder = Kit::Node(root, "MapHolder", Below(top + RADIUS_BAR));
     ToolBar tools = BuildToolBar(root);
+    Engine::SceneObject* radius = Kit::Panel(root, "Radius", {.place = {{0, 1}, {1, 1}, {0.5f, 1}, {0, RADIUS_BAR}, {0, -top}},
+                                                              .color = S::PANEL})->Object();
+    AddRadiusSlider(radius, "RadiusSlider", Placement::Fill({48, 10}));
     view->retailersFilterButton = tools.filter;
     view->promotionControl = Banner(root, Placement::Bottom(MAP_BANNER));
     view->promotionControl->Object()->SetActive(false);
