@@ -286,6 +286,19 @@ TEST_F(PushDeepLinksTest, RequestsCarryTheIdAndTheEncodedHandle) {
     EXPECT_EQ(stores.at(0).Param("handles"), "a b&c=d,e");
 }
 
+TEST_F(PushDeepLinksTest, FailedRequestsOpenNothingAndTheCatalogueOneIsLogged) {
+    Start();
+    server.SetJson("GET", CATALOGS_PATH, "{}", 500);
+    server.SetJson("GET", OFFERS_PATH, "{}", 500);
+    server.SetJson("GET", STORES_PATH, "not json");
+    Deliver({{"NewRetailerCatalog", "7"}, {"NewRetailerTopOffer", "12"}, {"StoreWorkHoursChanged", "x"}});
+    ASSERT_TRUE(driver->RunUntil([&] { return Requests() == 3; }, 300));
+    driver->RunFor(1.0);
+    EXPECT_TRUE(log.Contains("Error fetching retailer data: ", Engine::LogLevel::Error));
+    EXPECT_EQ(OpenTag(), "none");
+    EXPECT_TRUE(targets->calls.empty());
+}
+
 TEST_F(PushDeepLinksTest, TopOffersArgumentsInTheBackendsOrder) {
     FirebaseCloudMessagingManagerSingleton::TopOffersQuery query;
     query.ids = {3, 4};
