@@ -1,6 +1,6 @@
-// Downscaling a 4000 x 3000 receipt photo to 1024 and to 2048: the worker's resampling, and
-// the main thread's two parts (reading the source's pixels, making and uploading the new
-// texture). Targets: at most 150 ms on the worker and 16 ms on the main thread.
+// Downscaling a 4000 x 3000 receipt photo to 1024 and to 2048: the worker's two parts, the
+// resampling straight from the source's pixels and making the new texture (the main thread
+// only hands the result over). Target: at most 150 ms on the worker.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,28 +35,6 @@ const std::shared_ptr<Texture2D>& Photo() {
     return photo;
 }
 
-void BM_MainThreadReadPixels(benchmark::State& state) {
-    const auto& photo = Photo();
-    // As in the resize, the worker has made the buffer ready; the main thread copies into it.
-    std::vector<Engine::Color32> buffer(static_cast<std::size_t>(WIDTH) * HEIGHT);
-    for (auto _ : state) {
-        const auto& pixels = photo->DisplayPixels();
-        std::copy(pixels.begin(), pixels.end(), buffer.begin());
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    state.SetLabel("main thread: the 4000x3000 source's pixels read");
-}
-
-void BM_WorkerPrepareBuffer(benchmark::State& state) {
-    for (auto _ : state) {
-        std::vector<Engine::Color32> buffer(static_cast<std::size_t>(WIDTH) * HEIGHT);
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    state.SetLabel("worker: the 4000x3000 buffer made ready for the read");
-}
-BENCHMARK(BM_WorkerPrepareBuffer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MainThreadReadPixels)->Unit(benchmark::kMillisecond);
-
 void BM_WorkerResample(benchmark::State& state) {
     const int maxSize = static_cast<int>(state.range(0));
     const auto pixels = Photo()->GetPixels32();
@@ -69,7 +47,7 @@ void BM_WorkerResample(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkerResample)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
-void BM_MainThreadMakeTexture(benchmark::State& state) {
+void BM_WorkerMakeTexture(benchmark::State& state) {
     const int maxSize = static_cast<int>(state.range(0));
     auto [w, h] = TextureUtility::FittedSize(WIDTH, HEIGHT, maxSize);
     const auto resized = TextureUtility::ResizePixels32(Photo()->GetPixels32(), WIDTH, HEIGHT, w, h);
@@ -77,9 +55,9 @@ void BM_MainThreadMakeTexture(benchmark::State& state) {
         auto texture = TextureUtility::MakeTexture(resized, w, h);
         benchmark::DoNotOptimize(texture.get());
     }
-    state.SetLabel("main thread: " + std::to_string(w) + "x" + std::to_string(h) + " RGB texture made and uploaded");
+    state.SetLabel("worker: " + std::to_string(w) + "x" + std::to_string(h) + " RGB texture made");
 }
-BENCHMARK(BM_MainThreadMakeTexture)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkerMakeTexture)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

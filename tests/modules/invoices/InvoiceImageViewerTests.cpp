@@ -155,6 +155,20 @@ TEST_F(InvoiceImageViewerTests, PhotosLoadBehindAHeldMessageAndPageWithTheButton
     }
 }
 
+TEST_F(InvoiceImageViewerTests, PhotosThatCannotBeAskedForCloseTheViewerAndFreeTheMessage) {
+    OpenModule();
+    Invoice invoice = Invoice::Create();
+    invoice.Id = "not-a-guid";
+    invoice.ImageIds = {PHOTO_A};
+    InvoiceImageViewerWindow* viewer = Viewer();
+    ASSERT_NE(viewer, nullptr);
+    viewer->OpenInvoice(invoice);
+    ASSERT_TRUE(driver->RunUntil([&] { return !Message()->IsOpen(); }, 600));
+    EXPECT_FALSE(viewer->IsOpen());
+    EXPECT_TRUE(Message()->IsClosable());
+    EXPECT_TRUE(log.Contains("Invoice ID is not a valid ID!", Engine::LogLevel::Warning));
+}
+
 TEST_F(InvoiceImageViewerTests, DeletingAPhotoWritesTheRecordSoTheStoreAndTheRowsDropTheId) {
     OpenModule();
     Invoice invoice = Stored({Photo(PHOTO_A), Photo(PHOTO_B)});
