@@ -113,10 +113,20 @@ void InvoiceImageViewerWindow::OpenInvoice(const Invoice& invoice) {
     (void)LoadRoutine(++opening, data);
 }
 
+// Whether a load is no longer wanted: a later opening owns the message then; a viewer that is
+// gone cannot, so the message is let go here.
+bool InvoiceImageViewerWindow::Stale(const Engine::Ref<InvoiceImageViewerWindow>& self, std::uint64_t number) {
+    if (!self) {
+        ReleaseAndCloseMessage();
+        return true;
+    }
+    return self->opening != number;
+}
+
 Engine::Task<void> InvoiceImageViewerWindow::LoadRoutine(std::uint64_t number, Invoice invoice) {
     Engine::Ref<InvoiceImageViewerWindow> self(this);
     co_await Engine::WaitRealSeconds(LOADING_DELAY_SECONDS);
-    if (!self || self->opening != number) co_return;
+    if (Stale(self, number)) co_return;
 
     struct Answer {
         bool done = false;
@@ -143,9 +153,9 @@ Engine::Task<void> InvoiceImageViewerWindow::LoadRoutine(std::uint64_t number, I
     }
     Engine::UntilAwaiter answered = Engine::Until([answer, self] { return answer->done || !self; });
     co_await answered;
-    if (!self || self->opening != number) co_return;
+    if (Stale(self, number)) co_return;
     co_await Engine::WaitRealSeconds(SHOW_DELAY_SECONDS);
-    if (!self || self->opening != number) co_return;
+    if (Stale(self, number)) co_return;
 
     self->Object()->SetActive(true);
     ReleaseAndCloseMessage();

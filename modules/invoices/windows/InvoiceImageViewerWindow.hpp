@@ -71,6 +71,7 @@ private:
     struct ForwardJob;
 
     Engine::Task<void> LoadRoutine(std::uint64_t opening, Invoice invoice);
+    static bool Stale(const Engine::Ref<InvoiceImageViewerWindow>& self, std::uint64_t number);
     void OnImageDeleted(const std::vector<std::string>& deletedIds);
     void EncodeAndBuild(const std::shared_ptr<ForwardJob>& job);
     void BuildDocument(std::vector<std::vector<std::uint8_t>> jpegs, const std::shared_ptr<ForwardJob>& job);
