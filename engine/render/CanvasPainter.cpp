@@ -12,6 +12,7 @@
 
 #include "engine/image/Sprite.hpp"
 #include "engine/image/Texture.hpp"
+#include "engine/render/DrawBounds.hpp"
 #include "engine/render/SurfaceCache.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -96,7 +97,7 @@ void SetItemMatrix(cairo_t* cr, const DrawOp& op) {
 }
 
 void ApplyClip(cairo_t* cr, const DrawOp& op) {
-    if (!op.clipped) return;
+    if (!DrawBounds::ClipMatters(op)) return;
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, op.clip.x, op.clip.y, op.clip.width, op.clip.height);
     cairo_clip(cr);

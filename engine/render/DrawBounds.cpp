@@ -54,6 +54,23 @@ PixelRect PixelRect::Intersect(const PixelRect& r) const {
 }
 
 std::optional<PixelRect> DrawBounds::Of(const DrawOp& op) {
+    std::optional<PixelRect> bounds = Unclipped(op);
+    if (bounds && op.clipped) *bounds = bounds->Intersect(ClipOf(op));
+    return bounds;
+}
+
+bool DrawBounds::ClipMatters(const DrawOp& op) {
+    if (!op.clipped) return false;
+    std::optional<PixelRect> bounds = Unclipped(op);
+    if (!bounds) return true;
+    // The pixels the clip covers whole: what lies only in them is drawn as without the clip.
+    const PixelRect inner{static_cast<int>(std::ceil(op.clip.x)), static_cast<int>(std::ceil(op.clip.y)),
+                          static_cast<int>(std::floor(op.clip.x + op.clip.width)),
+                          static_cast<int>(std::floor(op.clip.y + op.clip.height))};
+    return bounds->Empty() || !inner.Contains(*bounds);
+}
+
+std::optional<PixelRect> DrawBounds::Unclipped(const DrawOp& op) {
     PixelRect bounds;
     switch (op.kind) {
         case DrawOp::Kind::BeginGroup:
@@ -110,7 +127,6 @@ std::optional<PixelRect> DrawBounds::Of(const DrawOp& op) {
             bounds = Outward(ToDevice(op.transform, {0, 0, op.size.x, op.size.y}));
             break;
     }
-    if (op.clipped) bounds = bounds.Intersect(ClipOf(op));
     return bounds;
 }
 

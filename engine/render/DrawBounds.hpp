@@ -24,6 +24,10 @@ public:
     // Every pixel the operation may touch (antialiased edges and text overhang included);
     // nothing for group markers.
     static std::optional<PixelRect> Of(const DrawOp& op);
+    // Whether the operation's clip changes any pixel it paints: false when everything it may
+    // touch lies in pixels the clip covers whole (a map pin well inside the map), so painting
+    // it unclipped gives the same picture without the cost of a clip.
+    static bool ClipMatters(const DrawOp& op);
     // The pixels an operation covers with full opacity: an untransformed, unrotated solid
     // rectangle of alpha 1 (its whole inner pixels); nothing for anything else.
     static std::optional<PixelRect> OpaqueCover(const DrawOp& op);
@@ -38,6 +42,10 @@ public:
         std::vector<bool> hidden;
     };
     static Analysis Analyse(const std::vector<DrawOp>& ops);
+
+private:
+    // Of without the operation's clip.
+    static std::optional<PixelRect> Unclipped(const DrawOp& op);
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace Engine {
 
@@ -59,34 +60,32 @@ private:
 };
 
 void HashOp(Hasher& h, const DrawOp& op) {
-    h.Value(op.kind);
+    // The small fields go in one word: each word mixed costs as much as a double.
+    h.Value(static_cast<std::uint64_t>(op.kind) | static_cast<std::uint64_t>(op.imageType) << 8 |
+            static_cast<std::uint64_t>(op.fillMethod) << 16 | static_cast<std::uint64_t>(op.clipped) << 24 |
+            static_cast<std::uint64_t>(op.gradient) << 25 | static_cast<std::uint64_t>(op.fillClockwise) << 26 |
+            static_cast<std::uint64_t>(op.textClipped) << 27 | static_cast<std::uint64_t>(op.closedLine) << 28 |
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(op.fillOrigin)) << 32);
     const Affine& t = op.transform;
     for (double v : {t.xx, t.yx, t.xy, t.yy, t.x0, t.y0}) h.Double(v);
     h.Vec(op.size);
-    h.Value(op.clipped);
     if (op.clipped) {
         h.Vec(op.clip.Min());
         h.Vec(op.clip.Size());
     }
     h.Col(op.color);
-    h.Value(op.gradient);
     if (op.gradient)
         for (const Color& c : op.corners) h.Col(c);
     h.Value(op.texture.get());
     h.Value(op.textureVersion);
     h.Vec(op.source.Min());
     h.Vec(op.source.Size());
-    h.Value(op.imageType);
     for (float v : op.borderPixels) h.Float(v);
     for (float v : op.borderUnits) h.Float(v);
-    h.Value(op.fillMethod);
     h.Float(op.fillAmount);
-    h.Value(op.fillOrigin);
-    h.Value(op.fillClockwise);
     h.Value(op.text);
     h.String(op.textKey);
     h.Vec(op.textOrigin);
-    h.Value(op.textClipped);
     h.Float(op.alpha);
     h.Value(op.points.size());
     for (Vector2 p : op.points) h.Vec(p);
@@ -94,7 +93,6 @@ void HashOp(Hasher& h, const DrawOp& op) {
     for (Vector2 p : op.texturePoints) h.Vec(p);
     h.Float(op.shade);
     h.Float(op.lineWidth);
-    h.Value(op.closedLine);
 }
 
 }  // namespace
@@ -106,9 +104,16 @@ DrawOp& DrawList::Add(DrawOp::Kind kind) {
 }
 
 std::uint64_t DrawList::Hash() const {
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(ops_.size());
+    for (const DrawOp& op : ops_) hashes.push_back(OpHash(op));
+    return Hash(hashes);
+}
+
+std::uint64_t DrawList::Hash(const std::vector<std::uint64_t>& opHashes) {
     Hasher h;
-    h.Value(ops_.size());
-    for (const DrawOp& op : ops_) HashOp(h, op);
+    h.Value(opHashes.size());
+    h.Bytes(opHashes.data(), opHashes.size() * sizeof(std::uint64_t));
     return h.Result();
 }
 

@@ -83,6 +83,8 @@ public:
 
     // A hash of everything that decides the picture (texture contents through their versions).
     std::uint64_t Hash() const;
+    // The list's hash from its operations' OpHash values, in order (the same as Hash()).
+    static std::uint64_t Hash(const std::vector<std::uint64_t>& opHashes);
     // The same for one operation alone.
     static std::uint64_t OpHash(const DrawOp& op);
 

@@ -61,9 +61,11 @@ bool Renderer::Render(bool force) {
     list_.Clear();
     MeshPainter::Collect(list_, screen, device);
     CanvasPainter::Collect(list_, screen, device);
-    std::uint64_t hash = list_.Hash();
-    // A texture freed and another made at its address must not look like the same picture.
     const std::vector<DrawOp>& ops = list_.Ops();
+    std::vector<std::uint64_t> opHashes(ops.size());
+    for (std::size_t i = 0; i < ops.size(); ++i) opHashes[i] = DrawList::OpHash(ops[i]);
+    std::uint64_t hash = DrawList::Hash(opHashes);
+    // A texture freed and another made at its address must not look like the same picture.
     std::vector<std::uint64_t> serials(ops.size(), 0);
     for (std::size_t i = 0; i < ops.size(); ++i) {
         const DrawOp& op = ops[i];
@@ -93,7 +95,7 @@ bool Renderer::Render(bool force) {
         PixelRect reach = marker ? analysis.groupBounds[i] : analysis.bounds[i].value_or(screenRect);
         reach = reach.Intersect(screenRect);
         if (reach.Empty()) continue;
-        const std::uint64_t opHash = (DrawList::OpHash(op) ^ (serials[i] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+        const std::uint64_t opHash = (opHashes[i] ^ (serials[i] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
         for (int ty = reach.y0 / TILE; ty <= (reach.y1 - 1) / TILE; ++ty)
             for (int tx = reach.x0 / TILE; tx <= (reach.x1 - 1) / TILE; ++tx) {
                 std::uint64_t& tile = tiles[static_cast<std::size_t>(ty) * tilesX + tx];
