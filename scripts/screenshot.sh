@@ -4,14 +4,17 @@
 # (resources/replays/promotions.txt) and its favourites and shopping lists
 # (resources/replays/promotions-lists.txt), the banner carousels (resources/replays/banners.txt)
 # the profile view's settings (resources/replays/settings.txt), the catalogues
-# (resources/replays/catalogs.txt), the loyalty cards (resources/replays/loyalty.txt) and the
-# converter (resources/replays/converter.txt)
+# (resources/replays/catalogs.txt), the loyalty cards (resources/replays/loyalty.txt), the
+# converter (resources/replays/converter.txt) and the inbox and account
+# (resources/replays/inbox-account.txt)
 # headless against the demo backend on a loopback port,
 # each on a fresh data folder, then shrinks the main-menu, offers and promotions pictures to
 # 540 pixels wide (docs/main-menu.png, docs/offers.png, docs/promotions.png,
 # docs/shopping-list.png), the banner window (docs/banner-window.png), the text size window
 # (docs/font-size.png), the catalogues (docs/catalogs.png), the loyalty cards (docs/loyalty.png)
-# and the converter (docs/converter.png). The full-size
+# the converter (docs/converter.png), the inbox (docs/inbox.png) and the account window's
+# registration (docs/account.png). The demo backend keeps this run's accounts in a folder of
+# its own, so the replay registers a new one each time. The full-size
 # pictures of every step stay in $OUT_DIR (default build/screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +27,7 @@ fi
 cmake --build "$BUILD_DIR" --target orvalis orvalis-demo-backend orvalis-shrink-png
 
 work="$(mktemp -d)"
-"$BUILD_DIR/app/orvalis-demo-backend" --port "$PORT" 2>"$work/backend.log" &
+"$BUILD_DIR/app/orvalis-demo-backend" --port "$PORT" --data "$work/accounts" 2>"$work/backend.log" &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 1 50); do
@@ -72,3 +75,9 @@ ORVALIS_DATA_DIR="$work/data-converter" "$BUILD_DIR/app/orvalis" --headless --si
   --script resources/replays/converter.txt --out "$OUT_DIR" --config "$work/backend.json"
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/converter-hr-kuna.png" docs/converter.png 540
 echo "docs/converter.png: $(stat -c %s docs/converter.png) bytes"
+ORVALIS_DATA_DIR="$work/data-inbox-account" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
+  --script resources/replays/inbox-account.txt --out "$OUT_DIR" --config "$work/backend.json"
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/inbox-read.png" docs/inbox.png 540
+echo "docs/inbox.png: $(stat -c %s docs/inbox.png) bytes"
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/account-register.png" docs/account.png 540
+echo "docs/account.png: $(stat -c %s docs/account.png) bytes"

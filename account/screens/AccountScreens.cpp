@@ -87,14 +87,14 @@ ButtonControl* MainButton(Engine::SceneObject* parent, const std::string& name, 
     return button;
 }
 
-// A plain text button (links between the forms, cancel).
+// A secondary button (links between the forms, cancel): filled like the main one, lower.
 ButtonControl* LinkButton(Engine::SceneObject* parent, const std::string& name, const std::string& hr,
                           const std::string& en) {
     auto* button = Kit::Button(parent, name,
                                {.cell = Cell::Size(-1, 90),
-                                .background = S::CLEAR,
-                                .label = S::BUTTON.Coloured(S::ACCENT),
-                                .applyAppearanceChanges = false},
+                                .background = S::ACCENT,
+                                .label = S::BUTTON.Coloured(S::PANEL),
+                                .applyAppearanceChanges = true},
                                hr);
     Localize(button->text.Get(), hr, en);
     return button;
@@ -139,6 +139,9 @@ Nimbrel::UI::Controls::PasswordInputFieldControl* PasswordInput(Engine::SceneObj
                                      .raycastTarget = true});
     control->showButton = eye->Object()->AddComponent<Engine::Button>();
     control->showIconImage = eye;
+    // Hidden: a full dot; shown: a small one.
+    control->isHiddenIcon = Nimbrel::UI::Screens::ShapeSprites::Disc(56);
+    control->isShownIcon = Nimbrel::UI::Screens::ShapeSprites::Disc(28);
     return control;
 }
 

@@ -9,8 +9,11 @@ namespace Nimbrel::UI::Controls {
 void ButtonControl::Awake() {
     Control::Awake();
     // The resource's own colour is what a re-enabled button goes back to until a module's
-    // colour arrives.
-    if (image) c = image->GetColor();
+    // colour arrives; a parent that set the button up before it woke has already chosen it.
+    if (image && !colorRemembered_) {
+        c = image->GetColor();
+        colorRemembered_ = true;
+    }
     if (applyAppearanceChanges) RegisterOnAppearanceChangedCallback();
 }
 
@@ -35,6 +38,11 @@ void ButtonControl::SetInteractableFlag(bool value) {
 }
 
 void ButtonControl::SetInteractable(bool state) {
+    // Before the first tint, the shown colour is the one to come back to.
+    if (image && !colorRemembered_) {
+        c = image->GetColor();
+        colorRemembered_ = true;
+    }
     SetInteractableFlag(state);
     if (applyDisabledColor) SetBackgroundColor(Interactable() ? c : disabledColor);
 }
@@ -60,6 +68,7 @@ void ButtonControl::SetAppearance(const Appearance& appearance) { OnAppearanceCh
 void ButtonControl::OnAppearanceChangedEventHandler(const Appearance& appearance) {
     if (!image) return;
     c = appearance.GradientColor1;
+    colorRemembered_ = true;
     // A disabled button keeps its disabled tint; the new colour shows once it is enabled again.
     if (applyDisabledColor && button && !button->Interactable()) return;
     image->SetColor(c);

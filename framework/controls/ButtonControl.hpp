@@ -74,6 +74,7 @@ public:
 private:
     bool isActive = false;
     Engine::Color c{1, 1, 1, 1};
+    bool colorRemembered_ = false;
     Engine::UIEvent<> noButtonClick_;
 };
 

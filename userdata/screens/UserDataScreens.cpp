@@ -115,7 +115,8 @@ Engine::SceneObject* BuildMessageControl(Engine::SceneObject* parent) {
 
     Engine::SceneObject* toggleArea =
         Kit::Node(moving->Object(), "SelectToggleArea", Placement::At({0, 0.5f}, {110, 110}, {70, 0}))->Object();
-    row->selectToggle = Kit::Toggle(toggleArea, "SelectToggle", {.place = Placement::Fill(), .label = std::nullopt});
+    row->selectToggle = Kit::Toggle(toggleArea, "SelectToggle",
+                                    {.place = Placement::Fill(), .background = S::LIGHT_BUTTON, .label = std::nullopt});
     row->selectToggleArea = toggleArea;
 
     Engine::SceneObject* picture =
@@ -156,17 +157,23 @@ Engine::SceneObject* BuildInboxWindow(Engine::SceneObject* parent) {
                                          .expandWidth = false})
                                    ->Object();
     Localize(BuildTitleBar(root, bar)->text.Get(), "Poruke", "Inbox");
+    // A check-box glyph (the app's font has no waste-bin), and in selection mode the caption.
     window->deleteSelectedButton = Kit::Button(bar, "DeleteSelectedButton",
-                                               {.cell = Cell::Size(260, S::BUTTON_HEIGHT), .background = S::CLEAR},
-                                               "\xF0\x9F\x97\x91");
+                                               {.cell = Cell::Size(300, S::BUTTON_HEIGHT), .background = S::CLEAR, .label = std::nullopt});
+    Kit::Label(window->deleteSelectedButton->Object(), "Glyph",
+               {.place = Placement::At({0, 0.5f}, {90, S::BUTTON_HEIGHT}, {45, 0}), .text = S::GLYPH}, "\xE2\x98\x91");
     Engine::Text* deleteCaption = Kit::Label(window->deleteSelectedButton->Object(), "DeleteCaption",
-                                             {.place = Placement::Fill(), .text = S::BUTTON}, "Obri\xC5\xA1i");
+                                             {.place = {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-90, 0}, {45, 0}}, .text = S::BUTTON},
+                                             "Obri\xC5\xA1i");
     Localize(deleteCaption, "Obri\xC5\xA1i", "Delete");
     window->deleteButtonTextGO = deleteCaption->Object();
 
-    // The strip under the header in selection mode: select-all and its caption.
-    Engine::RectTransform* strip = Kit::Panel(root, "DeleteHeader",
-                                              {.place = {{0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -S::BUTTON_HEIGHT}},
+    // Below the header: in selection mode the strip with select-all over the list, else the list
+    // alone (the window moves the list's top edge within this body).
+    Engine::RectTransform* body = Kit::Node(root, "Body", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    body->SetOffsetMax({0, -S::BUTTON_HEIGHT});
+    Engine::RectTransform* strip = Kit::Panel(body->Object(), "DeleteHeader",
+                                              {.place = {{0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, 0}},
                                                .color = S::LIGHT_BUTTON});
     window->_deleteHeaderPanelRect = strip;
     window->selectAllToggle = Kit::Toggle(strip->Object(), "SelectAllToggle",
@@ -177,8 +184,7 @@ Engine::SceneObject* BuildInboxWindow(Engine::SceneObject* parent) {
     Localize(selectCaption, "Odaberi sve", "Select all");
     window->_deleteSelectedTextGO = selectCaption->Object();
 
-    Engine::RectTransform* panel = Kit::Node(root, "ListPanel", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    panel->SetOffsetMax({0, -S::BUTTON_HEIGHT});
+    Engine::RectTransform* panel = Kit::Node(body->Object(), "ListPanel", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     window->_scrollViewPanelRect = panel;
     Engine::ScrollRect* scroll = Kit::ScrollColumn(panel->Object(), "ScrollView",
                                                    {.place = Placement::Fill(), .gap = 4, .mask = true});
@@ -288,7 +294,9 @@ void AddToMainScene(MainSceneParts& parts) {
 
 UI::Controls::UnreadMessagesIndicator* AddUnreadMessagesIndicator(Engine::SceneObject* button) {
     Engine::BuildScope scope;
-    Engine::SceneObject* holder = Kit::Node(button, "UnreadMessagesIndicator", Placement::Fill())->Object();
+    // Over the button whatever lays out its content.
+    Engine::SceneObject* holder =
+        Kit::Node(button, "UnreadMessagesIndicator", Placement::Fill(), {.ignoreLayout = true})->Object();
     auto* indicator = holder->AddComponent<UI::Controls::UnreadMessagesIndicator>();
     Engine::Image* badge =
         Kit::Image(holder, "Badge", {.place = Placement::At({1, 1}, {64, 64}, {-16, -16}), .color = DELETE_COLOR});

@@ -106,6 +106,8 @@ UI::Views::Shared::ProfileView* BuildProfileView(Engine::SceneObject* views) {
 
     view->inboxButton = SettingButton(column, "InboxButton", "Poruke", "Inbox", *sizes);
     UserData::AddUnreadMessagesIndicator(view->inboxButton->Object());
+    view->shoppingRadiusButton =
+        SettingButton(column, "ShoppingRadiusButton", "Radijus kupovine", "Shopping radius", *sizes);
     view->fontSizeButton = SettingButton(column, "FontSizeButton", "Veličina teksta", "Text size", *sizes);
     view->hapticsButton = SettingButton(column, "HapticsButton", "Vibracija", "Haptic feedback", *sizes);
     view->notificationsButton = SettingButton(column, "NotificationsButton", "Obavijesti", "Notifications", *sizes);

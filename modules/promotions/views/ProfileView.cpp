@@ -15,6 +15,7 @@
 #include "shell/windows/settings/HapticsWindow.hpp"
 #include "shell/windows/settings/LanguageWindow.hpp"
 #include "shell/windows/settings/OnboardingSettingsWindow.hpp"
+#include "modules/working_hours/windows/MapRadiusWindow.hpp"
 #include "userdata/inbox/InboxWindow.hpp"
 
 namespace Orvalis::UI::Views::Shared {
@@ -32,6 +33,7 @@ void ProfileView::Awake() {
     View::Awake();
     const std::pair<ButtonRef*, void (*)()> buttons[] = {
         {&inboxButton, &OpenWindow<Windows::InboxWindow>},
+        {&shoppingRadiusButton, &OpenWindow<Windows::MapRadiusWindow>},
         {&fontSizeButton, &OpenWindow<Windows::FontSizeWindow>},
         {&hapticsButton, &OpenWindow<Windows::HapticsWindow>},
         {&languageButton, &OpenWindow<Windows::LanguageWindow>},

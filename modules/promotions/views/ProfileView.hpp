@@ -1,8 +1,8 @@
 #pragma once
 // The profile and settings view of the promotions module: its buttons open the inbox, the
-// font size, haptics, language and hints windows and the two legal texts (the notifications
-// button has no action), with the app's version at the bottom; the buttons scale in each time
-// it opens. The first opening while nobody is signed in offers the account window, once per
+// shopping radius, font size, haptics, language and hints windows and the two legal texts
+// (the notifications button has no action), with the app's version at the bottom; the
+// buttons scale in each time it opens. The first opening while nobody is signed in offers the account window, once per
 // install. With a module open that hides its exit button, the view lends the module header a
 // back button while it is open; the main menu's profile button makes that button leave the
 // module.

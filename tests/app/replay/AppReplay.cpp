@@ -47,7 +47,8 @@ const Engine::SceneObject* FindActive(const Engine::SceneObject* object, std::st
 
 }  // namespace
 
-AppReplay::AppReplay() : server(Orvalis::DemoBackend::DemoOptions::DefaultRoot()) {}
+// The account routes keep their accounts in the test's own folder.
+AppReplay::AppReplay() : server(Orvalis::DemoBackend::DemoOptions::DefaultRoot(), {}, temp.Path() / "demo-accounts") {}
 
 AppReplay::~AppReplay() {
     if (unlockHook_ && player) player->RemoveFrameHook(unlockHook_);

@@ -7,6 +7,7 @@
 
 #include "data/settings/UserSettingsController.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/widgets/ScrollRect.hpp"
 #include "engine/ui/input/InputInjector.hpp"
 #include "engine/ui/widgets/Toggle.hpp"
 #include "framework/controls/ButtonControl.hpp"
@@ -24,6 +25,8 @@
 #include "shell/windows/settings/OnboardingSettingsWindow.hpp"
 #include "tests/shell/app/ShellFixture.hpp"
 #include "userdata/inbox/InboxWindow.hpp"
+#include "modules/working_hours/screens/WorkingHoursRadiusScreens.hpp"
+#include "modules/working_hours/windows/MapRadiusWindow.hpp"
 
 namespace {
 
@@ -45,6 +48,7 @@ protected:
                                             return Orvalis::Promotions::BuildProfileView(views);
                                         }}},
                               .revealAtStart = true});
+        Orvalis::WorkingHours::RegisterWorkingHoursRadiusScreens();
         StartApp();
         driver->Step();
         fonts = FontSizeManager::Instance.Get();
@@ -211,10 +215,18 @@ TEST_F(SettingsWindowsTest, ProfileButtonsOpenTheirWindows) {
     openedAndClose(windows->GetWindow<FontSizeWindow>(), "font size");
     tap(profile->termsButton.Get());
     openedAndClose(windows->GetWindow<AboutWindow_TermsOfUse>(), "terms");
+    // The lower buttons are scrolled to, as the user does.
+    profile->Object()->GetComponentInChildren<Engine::ScrollRect>()->SetVerticalNormalizedPosition(0);
+    driver->Step(5);
     tap(profile->privacyButton.Get());
     openedAndClose(windows->GetWindow<AboutWindow_PrivacyPolicy>(), "privacy");
     tap(profile->inboxButton.Get());
     openedAndClose(windows->GetWindow<InboxWindow>(), "inbox");
+    tap(profile->shoppingRadiusButton.Get());
+    openedAndClose(windows->GetWindow<MapRadiusWindow>(), "shopping radius");
+    // The notifications button has no action: nothing opens.
+    tap(profile->notificationsButton.Get());
+    EXPECT_EQ(windows->GetFocusedWindow(), nullptr);
 
     // The view's texts follow the text size.
     fonts->SetFontSizeGroup(FontSizeGroup::Small);
