@@ -45,6 +45,26 @@ TEST_F(ButtonControlTest, WithoutAnApplicationControllerAButtonNeverTakesModuleC
     EXPECT_EQ(button->BackgroundColor(), OWN);
 }
 
+// A window sets up the buttons of its forms when it wakes, before the buttons themselves do.
+TEST_F(ButtonControlTest, ColoursGivenBeforeTheButtonWakesAreKept) {
+    StartApp();
+    ButtonControl* disabledFirst = nullptr;
+    ButtonControl* themedFirst = nullptr;
+    {
+        Engine::BuildScope scope;
+        disabledFirst = MakeButton({.applyAppearanceChanges = false, .applyDisabledColor = true});
+        themedFirst = MakeButton({.applyAppearanceChanges = false, .applyDisabledColor = true});
+        disabledFirst->SetInteractable(false);
+        themedFirst->SetAppearance(Appearance{BLUE, BLUE});
+        themedFirst->SetInteractable(false);
+    }
+    EXPECT_EQ(disabledFirst->BackgroundColor(), GREY_TINT);
+    disabledFirst->SetInteractable(true);
+    EXPECT_EQ(disabledFirst->BackgroundColor(), OWN) << "not the tint it woke with";
+    themedFirst->SetInteractable(true);
+    EXPECT_EQ(themedFirst->BackgroundColor(), BLUE);
+}
+
 TEST_F(ButtonControlTest, ReEnablingBeforeAnyModuleRestoresTheButtonsOwnColour) {
     StartApp();
     ButtonControl* button = MakeButton({.applyDisabledColor = true});
