@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "engine/ui/Text.hpp"
+#include "engine/ui/widgets/Button.hpp"
+#include "modules/invoices/data/InvoicesDataManager.hpp"
 #include "framework/utilities/RichTextUtility.hpp"
 
 namespace Orvalis::UI::Views::InvoicesAndGuaranteesModule {
@@ -22,6 +24,33 @@ void SetShown(const Engine::Ref<Engine::SceneObject>& object, bool shown) {
 }
 
 }  // namespace
+
+void InvoiceControl::Awake() {
+    Control::Awake();
+    if (Engine::Button* b = button.Get()) b->onClick.AddListener(this, [this] { OnButtonClick(); });
+}
+
+void InvoiceControl::OnEnable() {
+    if (auto* store = User::InvoicesDataManager::Instance.Get()) {
+        store->OnInvoiceAddedOrUpdated.Unsubscribe(this, &InvoiceControl::Instance_OnInvoiceAddedOrUpdated);
+        store->OnInvoiceAddedOrUpdated.Subscribe(this, &InvoiceControl::Instance_OnInvoiceAddedOrUpdated);
+    }
+    Initialize(data);
+}
+
+void InvoiceControl::OnDisable() {
+    if (auto* store = User::InvoicesDataManager::Instance.Get())
+        store->OnInvoiceAddedOrUpdated.Unsubscribe(this, &InvoiceControl::Instance_OnInvoiceAddedOrUpdated);
+}
+
+void InvoiceControl::Instance_OnInvoiceAddedOrUpdated(Invoice addedOrUpdatedInvoice) {
+    if (data.IsValid() && addedOrUpdatedInvoice.Id == data.Id) Initialize(std::move(addedOrUpdatedInvoice));
+}
+
+void InvoiceControl::OnButtonClick() {
+    if (!data.IsValid()) return;
+    // The photo viewer comes with the image viewers.
+}
 
 void InvoiceControl::Initialize(Invoice invoice) {
     if (Engine::Text* title = titleText.Get()) title->SetText("");

@@ -5,7 +5,12 @@
 #include "modules/invoices/data/InvoicesDataManager.hpp"
 #include "modules/invoices/screens/CostCalculatorScreens.hpp"
 #include "modules/invoices/screens/InvoiceImageScreens.hpp"
+#include "modules/invoices/screens/InvoicesViewsScreens.hpp"
+#include "modules/invoices/screens/InvoicesWindowScreens.hpp"
 #include "modules/invoices/share/PDFGenerator.hpp"
+#include "framework/controls/TabGroup.hpp"
+#include "shell/localization/LocalizationController.hpp"
+#include "shell/modules/Module.hpp"
 #include "shell/modules/ModuleRoot.hpp"
 
 namespace Orvalis::Invoices {
@@ -32,16 +37,31 @@ void AddToMainScene(MainSceneParts& parts) {
 void RegisterInvoicesScreens() {
     using namespace ApplicationManagement::Modules;
     RegisterInvoiceImageScreens();
-    RegisterModuleScreen({.name = "InvoicesModule",
-                          .tag = "invoices_module",
-                          .appearance = {{0.0f, 0.54f, 0.48f, 1}, {0.0f, 0.33f, 0.29f, 1}},
-                          .tabs = {{"HomeButton", [](Engine::SceneObject* views) { return AddModuleView(views, "Home"); }},
-                                   {"CostCalculatorButton", BuildCostCalculatorView},
-                                   {"CostCalculatorLimitsButton", BuildCostCalculatorLimitsView},
-                                   {"CostCalculatorSpendingsButton", BuildCostCalculatorSpendingsView}}},
-                         [](Module& module) {
-                             module.Object()->AddComponent<UI::Views::InvoicesAndGuaranteesModule::InvoicesController>();
-                         });
+    RegisterInvoicesViewsScreens();
+    RegisterInvoicesWindowScreens();
+    // Built when the module opens, so that its texts are in the locale of that moment.
+    Engine::Resources::RegisterScreen("Modules/InvoicesModule", [](Engine::SceneObject* parent) {
+        Engine::BuildScope scope;
+        auto localized = [](const char* entry) {
+            auto* localization = ApplicationManagement::LocalizationController::Instance.Get();
+            return localization ? localization->GetLocalizedString("InvoicesModule", entry) : std::string(entry);
+        };
+        Module* module = BuildModuleRoot(parent, {.name = "InvoicesModule",
+                                                  .tag = "invoices_module",
+                                                  .appearance = {{0.0f, 0.54f, 0.48f, 1}, {0.0f, 0.33f, 0.29f, 1}},
+                                                  .tabs = {{"HomeButton", BuildInvoicesHomeView, localized("HomeTab")},
+                                                           {"InvoicesListButton", BuildInvoicesListView},
+                                                           {"SearchButton", BuildInvoicesSearchView, localized("SearchTab")},
+                                                           {"CostCalculatorButton", BuildCostCalculatorView, localized("CostCalculatorTab")},
+                                                           {"CostCalculatorLimitsButton", BuildCostCalculatorLimitsView,
+                                                            localized("LimitsTab")},
+                                                           {"CostCalculatorSpendingsButton", BuildCostCalculatorSpendingsView,
+                                                            localized("SpendingsTab")}}});
+        // The list opens from the home view's buttons and steps back to it: no tab button.
+        if (auto* listButton = module->tabGroup->Tabs()[1].Button.Get()) listButton->Object()->SetActive(false);
+        module->Object()->AddComponent<UI::Views::InvoicesAndGuaranteesModule::InvoicesController>();
+        return module->Object();
+    });
 }
 
 }  // namespace Orvalis::Invoices
