@@ -195,14 +195,15 @@ ScriptParseResult HeadlessScript::Parse(std::string_view text) {
             }
         } else if (verb == "key") {
             if (args.size() != 1) {
-                fail("key needs one of escape, back, enter");
+                fail("key needs one of escape, back, enter, backspace");
                 continue;
             }
             command.kind = ScriptCommand::Kind::Key;
             if (args[0] == "escape" || args[0] == "back") command.key = Key::Escape;
             else if (args[0] == "enter") command.key = Key::Return;
+            else if (args[0] == "backspace") command.key = Key::Backspace;
             else {
-                fail("unknown key '" + std::string(args[0]) + "' (escape, back, enter)");
+                fail("unknown key '" + std::string(args[0]) + "' (escape, back, enter, backspace)");
                 continue;
             }
         } else if (verb == "text") {

@@ -51,8 +51,8 @@ constexpr Engine::Color GUARANTEE_COLOUR{0.85f, 0.45f, 0.10f, 1};
 constexpr float HOME_BANNER = 420;
 // The title, filter and banner bands end where the list begins.
 constexpr float TITLE_BAR = 100;
-constexpr float SEARCH_ROW = 100;
-constexpr float BUTTON_ROW = 100;
+constexpr float SEARCH_ROW = 110;
+constexpr float BUTTON_ROW = 110;
 constexpr float FILTER_BAR = SEARCH_ROW + BUTTON_ROW;
 constexpr float LIST_BANNER = -Views::InvoicesHomeView_List::LIST_TOP - TITLE_BAR - FILTER_BAR;
 constexpr float ROW_HEIGHT = 190;
@@ -131,13 +131,13 @@ UI::Controls::InvoiceListFiltersControl* BuildFilterBar(Engine::SceneObject* vie
                                                                    .background = S::LIGHT_BUTTON},
                                                   Localized("SearchPlaceholder"));
     searchBar->searchButton = Kit::Button(search, "SearchButton",
-                                          {.place = Placement::At({1, 0.5f}, {100, 90}, {-50, 0}), .background = TEAL,
+                                          {.place = Placement::At({1, 0.5f}, {100, 100}, {-50, 0}), .background = TEAL,
                                            .label = S::GLYPH.Coloured(S::PANEL), .applyAppearanceChanges = false},
                                           "\xE2\x8C\x95");
     filters->searchBar = searchBar;
 
     const float arrow = 70;
-    Placement rowPlace = {{0, 0}, {1, 0}, {0.5f, 0}, {-(2 * arrow + 24), BUTTON_ROW}, {0, BUTTON_ROW / 2}};
+    Placement rowPlace = {{0, 0}, {1, 0}, {0.5f, 0}, {-(2 * arrow + 24), BUTTON_ROW}, {0, 0}};
     Engine::SceneObject* rowObject = Kit::Node(bar, "FiltersScroll", rowPlace)->Object();
     rowObject->AddComponent<Engine::RectMask2D>();
     auto* scroll = rowObject->AddComponent<Engine::ScrollRect>();
@@ -157,16 +157,16 @@ UI::Controls::InvoiceListFiltersControl* BuildFilterBar(Engine::SceneObject* vie
     filters->filtersScroll = scrollView;
     auto button = [&](const std::string& name, const std::string& entry, float width) {
         return Kit::Button<Orvalis::Controls::SearchFilterButton>(
-            content->Object(), name, {.cell = Cell::Size(width, 80), .background = S::LIGHT_BUTTON, .applyAppearanceChanges = false},
+            content->Object(), name, {.cell = Cell::Size(width, 90), .background = S::LIGHT_BUTTON, .applyAppearanceChanges = false},
             Localized(entry));
     };
     filters->orderingFilterButton = button("OrderingFilterButton", "OrderingFilterButton", 300);
     filters->resetFiltersButton = button("ResetFiltersButton", "ResetFilters", 260);
 
     ButtonStyle arrowStyle{.background = S::LIGHT_BUTTON, .label = S::GLYPH, .applyAppearanceChanges = false};
-    arrowStyle.place = Placement::At({0, 0}, {arrow, 80}, {12 + arrow / 2, BUTTON_ROW / 2});
+    arrowStyle.place = Placement::At({0, 0}, {arrow, 90}, {12 + arrow / 2, BUTTON_ROW / 2});
     filters->filtersScrollLeftArrowButton = Kit::Button(bar, "LeftArrow", arrowStyle, "\xE2\x80\xB9");
-    arrowStyle.place = Placement::At({1, 0}, {arrow, 80}, {-(12 + arrow / 2), BUTTON_ROW / 2});
+    arrowStyle.place = Placement::At({1, 0}, {arrow, 90}, {-(12 + arrow / 2), BUTTON_ROW / 2});
     filters->filtersScrollRightArrowButton = Kit::Button(bar, "RightArrow", arrowStyle, "\xE2\x80\xBA");
     return filters;
 }

@@ -55,14 +55,19 @@ constexpr float SLOT = 260;
 constexpr TextStyle LABEL{36, Engine::FontStyle::Normal, Engine::TextAnchor::MiddleLeft, {0.35f, 0.35f, 0.35f, 1}};
 constexpr TextStyle PART{44, Engine::FontStyle::Bold, Engine::TextAnchor::MiddleCenter, S::INK};
 
-// A label that follows the locale.
-Engine::Text* Label(Engine::SceneObject* parent, const std::string& name, const char* entry, Cell cell,
-                    TextStyle style = LABEL) {
-    Engine::Text* text = Kit::Label(parent, name, {.cell = cell, .text = style});
+void Localize(Engine::Text* text, const char* entry) {
+    if (!text) return;
     auto* localized = text->Object()->AddComponent<ApplicationManagement::LocalizedText>();
     localized->text = text;
     localized->table = "InvoicesModule";
     localized->entry = entry;
+}
+
+// A label that follows the locale.
+Engine::Text* Label(Engine::SceneObject* parent, const std::string& name, const char* entry, Cell cell,
+                    TextStyle style = LABEL) {
+    Engine::Text* text = Kit::Label(parent, name, {.cell = cell, .text = style});
+    Localize(text, entry);
     return text;
 }
 
@@ -73,12 +78,7 @@ void BuildTitleBar(Engine::SceneObject* root, const char* titleEntry) {
                                          .alignment = Engine::TextAnchor::MiddleLeft, .expandWidth = false, .color = S::PANEL})
                                    ->Object();
     header->titleText = Kit::TextLabel(bar, "Title", {.cell = Cell::Wide(S::TITLE_BAR_HEIGHT), .text = S::TITLE});
-    if (titleEntry) {
-        auto* localized = header->titleText->Object()->AddComponent<ApplicationManagement::LocalizedText>();
-        localized->text = header->titleText->Object()->GetComponent<Engine::Text>();
-        localized->table = "InvoicesModule";
-        localized->entry = titleEntry;
-    }
+    if (titleEntry) Localize(header->titleText->Object()->GetComponent<Engine::Text>(), titleEntry);
     header->closeButton = Kit::Button(bar, "CloseButton",
                                       {.cell = Cell::Size(S::TITLE_BAR_HEIGHT, S::TITLE_BAR_HEIGHT), .background = S::CLEAR,
                                        .label = S::GLYPH, .applyAppearanceChanges = false},
@@ -141,7 +141,7 @@ Controls::DateTimePickerControl* DatePicker(Engine::SceneObject* parent) {
 }
 
 Engine::Slider* GuaranteeSlider(Engine::SceneObject* parent) {
-    Engine::SceneObject* track = Kit::Node(parent, "GuaranteeLengthSlider", {}, Cell::Wide(90))->Object();
+    Engine::SceneObject* track = Kit::Node(parent, "GuaranteeLengthSlider", {}, Cell::Wide(64))->Object();
     Kit::Image(track, "Line", {.place = Placement::Span({0, 0.5f}, {1, 0.5f}, {0, 8}), .color = {0.8f, 0.8f, 0.8f, 1}});
     auto* slider = track->AddComponent<Engine::Slider>();
     auto* handleArea = Kit::Node(track, "HandleArea", Placement::Fill({32, 0}));
@@ -229,11 +229,11 @@ Engine::SceneObject* BuildEditWindow(Engine::SceneObject* parent) {
     window->deleteButton = Kit::Button(buttons, "DeleteButton", {.cell = Cell::Wide(S::BUTTON_HEIGHT), .background = DANGER,
                                                                  .label = S::BUTTON.Coloured(S::PANEL),
                                                                  .applyAppearanceChanges = false});
-    Label(window->deleteButton->Object(), "Label", "DeleteInvoice", {}, S::BUTTON.Coloured(S::PANEL));
+    Localize(window->deleteButton->text.Get(), "DeleteInvoice");
     window->saveButton = Kit::Button(buttons, "SaveButton", {.cell = Cell::Wide(S::BUTTON_HEIGHT), .background = TEAL,
                                                              .label = S::BUTTON.Coloured(S::PANEL),
                                                              .applyAppearanceChanges = false});
-    Label(window->saveButton->Object(), "Label", "SaveInvoice", {}, S::BUTTON.Coloured(S::PANEL));
+    Localize(window->saveButton->text.Get(), "SaveInvoice");
     return root;
 }
 

@@ -49,6 +49,7 @@ void Invoices_OrderingFilterWindow::Open(bool fade) {
             if (object) Engine::Destroy(object);
             continue;
         }
+        object->SetName(object->Name() + "_" + KeyName(type));
         object->SetActive(true);
         const std::string entry = std::string(LOCALIZATION_PREFIX_STRING) + KeyName(type);
         toggle->SetToggleHeaderText(localization ? localization->GetLocalizedString("InvoicesModule", entry) : entry);

@@ -32,6 +32,7 @@ TEST(HeadlessScript, ParsesEveryCommandForm) {
         {"key escape", Kind::Key, "", {}, {}, 0, Key::Escape, 0},
         {"key back", Kind::Key, "", {}, {}, 0, Key::Escape, 0},
         {"key enter", Kind::Key, "", {}, {}, 0, Key::Return, 0},
+        {"key backspace", Kind::Key, "", {}, {}, 0, Key::Backspace, 0},
         {"text \"Čćđ \\\"š\\\" €\"", Kind::Text, "Čćđ \"š\" €", {}, {}, 0, Key::None, 0},
         {"text \"a\\nb\\\\\"", Kind::Text, "a\nb\\", {}, {}, 0, Key::None, 0},
         {"text \"\"", Kind::Text, "", {}, {}, 0, Key::None, 0},

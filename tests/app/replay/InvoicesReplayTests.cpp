@@ -1,0 +1,123 @@
+// The invoices module replayed headless against the demo backend from resources/replays/
+// invoices.txt: the module from its tile with its introduction and camera step; an invoice
+// typed with its title, store and "19,99" and saved into the invoices list; a guarantee; the
+// ordering window; a search over both kinds; a monthly limit of 300 and this month's spending.
+// Each step is judged by the tree dump's texts, the store's records and the pictures changing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppReplay.hpp"
+#include "modules/invoices/data/InvoicesDataManager.hpp"
+#include "shell/app/ApplicationController.hpp"
+
+namespace {
+
+using Orvalis::User::InvoicesDataManager;
+using Orvalis::UI::Views::InvoicesAndGuaranteesModule::Invoice;
+using Orvalis::UI::Views::InvoicesAndGuaranteesModule::InvoiceContentType;
+
+std::string ReadScript() {
+    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/invoices.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+const Invoice* Find(const std::string& title) {
+    auto* store = InvoicesDataManager::Instance.Get();
+    if (!store) return nullptr;
+    for (const auto& [id, invoice] : store->Invoices)
+        if (invoice.Title == title) return &invoice;
+    return nullptr;
+}
+
+class InvoicesReplayTests : public Testing::AppReplay {};
+
+TEST_F(InvoicesReplayTests, AnInvoiceAndAGuaranteeThroughTheListsOrderingSearchAndCalculator) {
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"invoices-intro", {}},
+        {"camera-step", {}},
+        {"invoices-home", {"Moji računi", "Moja jamstva", "Kalkulator troškova"}},
+        {"invoices-empty", {"Moji računi", "Ovdje još nema ničega.", "Vaši računi, s fotografijama."}},
+        {"new-invoice", {"Novi račun", "Račun"}},
+        {"invoice-typed", {"Perilica rublja", "Elektro Centar", "19,99"}},
+        {"invoice-row", {"Perilica rublja", "Elektro Centar"}},
+        {"guarantee-typed", {"Novo jamstvo", "Televizor", "Vizija", "12 mj."}},
+        {"guarantee-row", {"Moja jamstva", "Televizor", "Elektro Centar", "Vizija"}},
+        {"ordering", {"Poredaj po", "Naziv", "Datum kupnje", "Trajanje jamstva", "Iznos"}},
+        {"search", {"Televizor", "Perilica rublja", "Jamstvo", "Račun"}},
+        {"limits", {"300 €", "3600 €"}},
+        {"spendings", {"Ovaj mjesec", "19,99 €", "300 €"}},
+    };
+    Launch();
+    std::string script = ReadScript();
+    ASSERT_FALSE(script.empty());
+    std::istringstream lines(script);
+    std::string chunk, line;
+    std::vector<std::string> pictures;
+    while (std::getline(lines, line)) {
+        if (!line.starts_with("screenshot ")) {
+            chunk += line + "\n";
+            continue;
+        }
+        Replay(chunk);
+        chunk.clear();
+        std::string name = line.substr(11);
+        const Shot& shot = Screenshot(name);
+        pictures.push_back(FileBytes(shot.file));
+        auto it = expected.find(name);
+        ASSERT_NE(it, expected.end()) << "unexpected screenshot " << name;
+        for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
+        auto* app = Orvalis::ApplicationManagement::ApplicationController::Instance.Get();
+        ASSERT_NE(app, nullptr);
+        if (name == "invoices-home") {
+            EXPECT_EQ(app->CurrentModuleTag(), "invoices_module");
+        }
+        if (name == "new-invoice") {
+            EXPECT_EQ(Find("Perilica rublja"), nullptr) << "nothing is stored before the save";
+        }
+        if (name == "invoice-row") {
+            const Invoice* invoice = Find("Perilica rublja");
+            ASSERT_NE(invoice, nullptr);
+            EXPECT_EQ(invoice->PriceFormat, "19.99");
+            EXPECT_EQ(invoice->Store, "Elektro Centar");
+            EXPECT_EQ(invoice->ContentType, InvoiceContentType::Invoice);
+            EXPECT_TRUE(invoice->PurchaseDateAndTime().has_value());
+        }
+        if (name == "guarantee-row") {
+            const Invoice* guarantee = Find("Televizor");
+            ASSERT_NE(guarantee, nullptr);
+            EXPECT_EQ(guarantee->ContentType, InvoiceContentType::Guarantee);
+            EXPECT_EQ(guarantee->GuaranteeLength(), 12);
+            EXPECT_FALSE(ShowsText("Perilica rublja")) << "an invoice is not in the guarantees list\n" << shot.tree;
+        }
+        if (name == "ordering") {
+            auto* store = InvoicesDataManager::Instance.Get();
+            ASSERT_NE(store, nullptr);
+            EXPECT_EQ(store->CurrentOrderingFilterType(), 3) << "guarantee length";
+            EXPECT_EQ(store->CurrentOrderingFilterState(), 2) << "longest first";
+        }
+        if (name == "limits") {
+            EXPECT_FLOAT_EQ(InvoicesDataManager::Instance->CurrentMonthlyLimit(), 300.f);
+        }
+    }
+    Replay(chunk);
+    ASSERT_EQ(pictures.size(), expected.size());
+    for (std::size_t i = 0; i + 1 < pictures.size(); ++i)
+        EXPECT_NE(pictures[i], pictures[i + 1]) << "step " << i + 1 << " changed nothing on the screen";
+}
+
+}  // namespace
