@@ -38,14 +38,28 @@ void InvoicesHomeView::Awake() {
     if (auto* b = costCalculator.Get()) b->OnClick().AddListener(this, [this] { OnCostCalculatorButtonClickEventHandler(); });
 }
 
-void InvoicesHomeView::Start() {
+void InvoicesHomeView::Start() { FillBanners(); }
+
+void InvoicesHomeView::FillBanners() {
+    auto* carousel = promotionControl.Get();
+    if (!carousel || carousel->IsInitialized() || carousel->InitializeCount() > 0 || fillBanners_.IsRunning()) return;
+    if (Object()->ActiveInHierarchy()) fillBanners_ = StartRoutine(FillBannersWhenDataArrives(), "FillBanners");
+}
+
+Engine::Routine InvoicesHomeView::FillBannersWhenDataArrives() {
+    co_await Engine::Until([] {
+        auto* controller = InvoicesController::Instance.Get();
+        return controller && controller->Data != nullptr;
+    });
     auto* controller = InvoicesController::Instance.Get();
-    if (auto* carousel = promotionControl.Get(); carousel && controller && controller->Data)
+    if (auto* carousel = promotionControl.Get(); carousel && controller && controller->Data && carousel->InitializeCount() == 0)
         carousel->Initialize(controller->Data->SpecialPromotions, 0);
 }
 
 void InvoicesHomeView::OnViewOpened() {
     View::OnViewOpened();
+    // Hidden views stop their routines: a wait cut short by a closing starts again here.
+    FillBanners();
     if (auto* camera = ::DeviceCameraController::Instance.Get()) camera->OnModuleViewOpened(CAMERA_STEP_TAG);
 }
 

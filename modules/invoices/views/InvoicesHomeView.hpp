@@ -3,6 +3,7 @@
 // invoices, to the user's guarantees (one list view serves both) and to the cost calculator.
 // Each opening tells the camera service, which may ask for the camera step first.
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
 #include "framework/views/View.hpp"
 
 namespace Nimbrel::UI::Controls {
@@ -34,6 +35,13 @@ public:
 
 protected:
     void OnViewOpened() override;
+
+private:
+    // The views start before the module's start-up record is in: the banners follow it.
+    void FillBanners();
+    Engine::Routine FillBannersWhenDataArrives();
+
+    Engine::RoutineHandle fillBanners_;
 };
 
 }  // namespace Orvalis::UI::Views::InvoicesAndGuaranteesModule

@@ -20,6 +20,7 @@
 #include "modules/invoices/views/InvoicesSearchView.hpp"
 #include "modules/invoices/windows/Invoices_EditInvoiceWindow.hpp"
 #include "modules/invoices/windows/Invoices_OrderingFilterWindow.hpp"
+#include "modules/promotions/controls/PromotionControl.hpp"
 #include "shell/controls/SearchBarControl.hpp"
 #include "shell/localization/LocalizationController.hpp"
 #include "tests/modules/invoices/InvoicesFixture.hpp"
@@ -107,6 +108,8 @@ protected:
 
 TEST_F(InvoicesListsTests, TheHomeButtonsOpenOneListForEachKindWithBothKindsInEach) {
     OpenModule();
+    EXPECT_TRUE(driver->RunUntil([&] { return home->promotionControl->IsInitialized(); }, 60))
+        << "the banners follow the start-up record";
     Add(1, InvoiceContentType::Invoice, "Alpha", "Pekara", "Zlatna");
     Add(2, InvoiceContentType::Guarantee, "Beta");
     Add(3, InvoiceContentType::InvoiceAndGuarantee, "Both", std::nullopt, "Marka");
