@@ -7,6 +7,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/widgets/Button.hpp"
 #include "modules/invoices/data/InvoicesDataManager.hpp"
+#include "modules/invoices/windows/InvoiceImageViewerWindow.hpp"
+#include "shell/app/WindowsController.hpp"
 #include "framework/utilities/RichTextUtility.hpp"
 
 namespace Orvalis::UI::Views::InvoicesAndGuaranteesModule {
@@ -49,7 +51,8 @@ void InvoiceControl::Instance_OnInvoiceAddedOrUpdated(Invoice addedOrUpdatedInvo
 
 void InvoiceControl::OnButtonClick() {
     if (!data.IsValid()) return;
-    // The photo viewer comes with the image viewers.
+    auto* windows = ApplicationManagement::WindowsController::Instance.Get();
+    if (auto* viewer = windows ? windows->GetWindow<InvoiceImageViewerWindow>() : nullptr) viewer->OpenInvoice(data);
 }
 
 void InvoiceControl::Initialize(Invoice invoice) {

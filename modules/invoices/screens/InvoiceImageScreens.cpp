@@ -126,7 +126,6 @@ Engine::SceneObject* BuildInvoiceImageViewerWindow(Engine::SceneObject* parent) 
     const Cell action = Cell::Size(230, S::BUTTON_HEIGHT);
     window->_previousImageButtonControl = Kit::Button(footer, "PreviousImageButton", Pager(pager), "\xE2\x80\xB9");
     window->_editInvoiceButtonControl = Kit::Button(footer, "EditInvoiceButton", Action(action), Localized("EditInvoiceButton"));
-    window->_editInvoiceButtonControl->Object()->SetActive(false);
     window->_deleteInvoiceButtonControl =
         Kit::Button(footer, "DeleteInvoiceImageButton", Action(action), Localized("DeleteInvoiceImageButton"));
     window->_forwardInvoiceButtonControl =

@@ -27,6 +27,7 @@
 #include "framework/windows/FullScreenWindowRoot.hpp"
 #include "framework/windows/WindowHeader.hpp"
 #include "modules/invoices/controls/InvoiceImageControl.hpp"
+#include "modules/invoices/screens/InvoiceImageScreens.hpp"
 #include "modules/invoices/windows/Invoices_EditInvoiceWindow.hpp"
 #include "modules/invoices/windows/Invoices_OrderingFilterWindow.hpp"
 #include "shell/localization/LocalizedText.hpp"
@@ -51,7 +52,7 @@ constexpr Engine::Color DANGER{0.80f, 0.20f, 0.18f, 1};
 constexpr const char* CLOSE_GLYPH = "\xC3\x97";
 constexpr float HEADER = S::TITLE_BAR_HEIGHT + 40;
 constexpr float FIELD_HEIGHT = 100;
-constexpr float SLOT = 260;
+constexpr float SLOT = 300;
 constexpr TextStyle LABEL{36, Engine::FontStyle::Normal, Engine::TextAnchor::MiddleLeft, {0.35f, 0.35f, 0.35f, 1}};
 constexpr TextStyle PART{44, Engine::FontStyle::Bold, Engine::TextAnchor::MiddleCenter, S::INK};
 
@@ -221,6 +222,7 @@ Engine::SceneObject* BuildEditWindow(Engine::SceneObject* parent) {
     stripView->applyAppearanceChanges = false;
     window->imagesScrollView = stripView;
     window->imageControlTemplate = INVOICE_IMAGE_SLOT;
+    window->cameraViewResource = Views::InvoiceImageControl::CAMERA_VIEW_RESOURCE;
 
     Engine::SceneObject* buttons = Kit::Row(root, "Buttons", {.place = {{0, 0}, {1, 0}, {0.5f, 0}, {-2 * S::PADDING, S::BUTTON_HEIGHT},
                                                                         {0, 40 + S::BUTTON_HEIGHT / 2}},
@@ -240,10 +242,7 @@ Engine::SceneObject* BuildEditWindow(Engine::SceneObject* parent) {
 // One photo slot of the edit window's strip.
 Engine::SceneObject* BuildImageSlot(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
-    Engine::RectTransform* root = Kit::Node(parent, "InvoiceImageSlot", Placement::Sized({SLOT, SLOT}), Cell::Size(SLOT, SLOT));
-    Kit::Image(root->Object(), "Image", {.place = Placement::Fill(), .color = FIELD, .preserveAspect = true, .raycastTarget = true});
-    root->Object()->AddComponent<Views::InvoiceImageControl>();
-    return root->Object();
+    return BuildInvoiceImageControl(parent)->Object();
 }
 
 // One key of the ordering window: its name, and a mark for each state (none, down, up).

@@ -18,6 +18,7 @@
 #include "framework/windows/WindowHeader.hpp"
 #include "modules/invoices/controller/InvoicesController.hpp"
 #include "modules/invoices/share/PDFGenerator.hpp"
+#include "modules/invoices/windows/Invoices_EditInvoiceWindow.hpp"
 #include "shell/app/WindowsController.hpp"
 #include "shell/localization/LocalizationController.hpp"
 #include "shell/windows/MessageWindow.hpp"
@@ -96,6 +97,7 @@ void InvoiceImageViewerWindow::Awake() {
     };
     bind(_nextImageButtonControl, &InvoiceImageViewerWindow::NextImageButtonClicked);
     bind(_previousImageButtonControl, &InvoiceImageViewerWindow::PreviousImageButtonClicked);
+    bind(_editInvoiceButtonControl, &InvoiceImageViewerWindow::EditInvoiceButtonClicked);
     bind(_deleteInvoiceButtonControl, &InvoiceImageViewerWindow::DeleteInvoiceImageButtonClicked);
     bind(_forwardInvoiceButtonControl, &InvoiceImageViewerWindow::ForwardInvoiceButtonClicked);
 }
@@ -203,6 +205,14 @@ void InvoiceImageViewerWindow::SetCurrentImage(std::shared_ptr<Engine::Sprite> s
 }
 
 // ---- edit and delete --------------------------------------------------------------------
+
+void InvoiceImageViewerWindow::EditInvoiceButtonClicked() {
+    if (!data.IsValid()) return;
+    auto* windows = ApplicationManagement::WindowsController::Instance.Get();
+    if (auto* edit = windows ? windows->GetWindow<UI::Views::InvoicesAndGuaranteesModule::Invoices_EditInvoiceWindow>() : nullptr)
+        edit->Open(Invoice(data), true);
+    Close(true);
+}
 
 void InvoiceImageViewerWindow::DeleteInvoiceImageButtonClicked() {
     if (!data.IsValid() || data.ImageIds.empty()) return;

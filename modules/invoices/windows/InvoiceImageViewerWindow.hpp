@@ -52,6 +52,8 @@ public:
     void OnImagesLoaded(TextureList loaded);
     void OnImagesLoadingError(const std::string& error);
 
+    // Opens the edit window for a copy of the record and closes the viewer.
+    void EditInvoiceButtonClicked();
     void DeleteInvoiceImageButtonClicked();
     void ForwardInvoiceButtonClicked();
     void OnForwardInvoicePDFGenerationSuccess(const std::string& path);

@@ -358,11 +358,12 @@ void Invoices_EditInvoiceWindow::OnAddImageButtonClick() {
     auto onError = [self] {
         if (auto* window = self.Get()) window->TellUser(Localized("ImageLoadError"), MessageType::Error);
     };
-    dialog->AddButton(Localized("ImportImageFromGallery"), importImageFromGalleryIcon,
-                      [onPicture, onError] { InvoiceImageControl::ImportFromGallery("", onPicture, onError); });
-    std::string camera = cameraViewResource;
-    dialog->AddButton(Localized("ImportImageFromCamera"), importImageFromCameraIcon, [onPicture, onError, camera] {
-        InvoiceImageControl::ImportFromCamera("", onPicture, onError, camera);
+    dialog->AddButton(Localized("ImportImageFromGallery"), importImageFromGalleryIcon, [self, onPicture, onError] {
+        InvoiceImageControl::ImportFromGallery("", onPicture, onError, self.Get());
+    });
+    std::string camera = cameraViewResource.empty() ? InvoiceImageControl::CAMERA_VIEW_RESOURCE : cameraViewResource;
+    dialog->AddButton(Localized("ImportImageFromCamera"), importImageFromCameraIcon, [self, onPicture, onError, camera] {
+        InvoiceImageControl::ImportFromCamera("", onPicture, onError, camera, self.Get());
     });
     dialog->Open(true);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AppReplay.hpp"
+#include "engine/device/gallery/GalleryPicker.hpp"
 #include "modules/invoices/data/InvoicesDataManager.hpp"
 #include "shell/app/ApplicationController.hpp"
 
@@ -44,7 +45,18 @@ const Invoice* Find(const std::string& title) {
     return nullptr;
 }
 
-class InvoicesReplayTests : public Testing::AppReplay {};
+class InvoicesReplayTests : public Testing::AppReplay {
+protected:
+    // The gallery holds one photo, picked in the app's own picker.
+    InvoicesReplayTests() {
+        std::filesystem::path pictures = temp.Path() / "pictures";
+        std::filesystem::create_directories(pictures);
+        std::filesystem::copy_file(std::string(ORVALIS_SOURCE_DIR) + "/resources/demo-backend/media/offers/pictures/1.png",
+                                   pictures / "racun.png");
+        Engine::GalleryPicker::SetBackend(Engine::GalleryPicker::Backend::InApp);
+        Engine::GalleryPicker::SetPicturesFolder(pictures);
+    }
+};
 
 TEST_F(InvoicesReplayTests, AnInvoiceAndAGuaranteeThroughTheListsOrderingSearchAndCalculator) {
     const std::map<std::string, std::vector<std::string>> expected = {

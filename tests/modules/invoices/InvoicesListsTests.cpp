@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ui/Text.hpp"
+#include "engine/ui/widgets/Button.hpp"
 #include "engine/ui/widgets/Toggle.hpp"
 #include "framework/controls/ButtonControl.hpp"
 #include "framework/controls/MultiStateToggleControl.hpp"
@@ -19,6 +20,7 @@
 #include "modules/invoices/views/InvoicesHomeView_List.hpp"
 #include "modules/invoices/views/InvoicesSearchView.hpp"
 #include "modules/invoices/windows/Invoices_EditInvoiceWindow.hpp"
+#include "modules/invoices/windows/InvoiceImageViewerWindow.hpp"
 #include "modules/invoices/windows/Invoices_OrderingFilterWindow.hpp"
 #include "modules/promotions/controls/PromotionControl.hpp"
 #include "shell/controls/SearchBarControl.hpp"
@@ -288,6 +290,30 @@ TEST_F(InvoicesListsTests, TheAddButtonOpensTheEditWindowForANewRecordOfTheLists
     EXPECT_EQ(edit->Header()->TitleText(), Localized("NewGuarantee"));
     EXPECT_TRUE(edit->guaranteeLengthGO->ActiveSelf());
     EXPECT_FALSE(edit->totalCostGO->ActiveSelf());
+}
+
+TEST_F(InvoicesListsTests, ATapOnARowOpensItsPhotosWhoseEditButtonOpensTheEditWindow) {
+    OpenModule();
+    Add(1, InvoiceContentType::Invoice, "Kruh", "Pekara");
+    ShowInvoices();
+    std::vector<InvoiceControl*> rows = ShownRows();
+    ASSERT_EQ(rows.size(), 1u);
+    rows[0]->button->onClick.Invoke();
+    auto* viewer = windows->GetWindow<Orvalis::InvoiceImageViewerWindow>();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(driver->RunUntil([&] { return viewer->IsOpen() && viewer->Object()->ActiveInHierarchy(); }, 600));
+    EXPECT_EQ(viewer->Data().Title, "Kruh");
+    EXPECT_EQ(viewer->Header()->TitleText(), "Kruh");
+
+    viewer->_editInvoiceButtonControl->OnClick().Invoke();
+    driver->Step(30);
+    auto* edit = windows->GetWindow<Invoices_EditInvoiceWindow>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->IsOpen());
+    EXPECT_FALSE(viewer->IsOpen());
+    EXPECT_EQ(edit->Data().Id, rows[0]->Data().Id);
+    EXPECT_EQ(edit->Header()->TitleText(), "Kruh");
+    EXPECT_TRUE(edit->deleteButton->Interactable());
 }
 
 }  // namespace
