@@ -47,10 +47,11 @@ void InvoicesHomeView::FillBanners() {
 }
 
 Engine::Routine InvoicesHomeView::FillBannersWhenDataArrives() {
-    co_await Engine::Until([] {
+    auto arrived = Engine::Until([] {
         auto* controller = InvoicesController::Instance.Get();
         return controller && controller->Data != nullptr;
     });
+    co_await arrived;
     auto* controller = InvoicesController::Instance.Get();
     if (auto* carousel = promotionControl.Get(); carousel && controller && controller->Data && carousel->InitializeCount() == 0)
         carousel->Initialize(controller->Data->SpecialPromotions, 0);
