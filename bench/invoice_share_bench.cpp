@@ -1,7 +1,8 @@
 // Forwarding an invoice with ten full-size photographs (4000 x 3000 JPEG, decoded as the viewer
 // holds them): each photo resized to 1920 and encoded as JPEG at quality 75, then the share PDF
 // built from the ten files. Prints the resize-and-encode time, the PDF time, the longest
-// main-thread frame and the file's size beside the ten JPEGs' total.
+// main-thread frame and the file's size beside the ten JPEGs' total; then the same forward
+// through the invoice viewer's own button, up to the file handed to the share sheet.
 // Targets: at most 3 s in all, no main-thread frame over 16 ms, a file no larger than the ten
 // JPEGs plus 10 % and 100 kB.
 #include <algorithm>
@@ -18,11 +19,13 @@
 #include "engine/core/Player.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/TestDriver.hpp"
+#include "engine/device/ShareSheet.hpp"
 #include "engine/image/ImageCodec.hpp"
 #include "engine/image/Texture2D.hpp"
 #include "framework/utilities/TextureUtility.hpp"
 #include "modules/invoices/share/CustomFontResolver.hpp"
 #include "modules/invoices/share/PDFGenerator.hpp"
+#include "modules/invoices/windows/InvoiceImageViewerWindow.hpp"
 
 namespace {
 
@@ -115,6 +118,29 @@ int main() {
         std::printf("total: %.0f ms, longest main-thread frame: %.1f ms\n", Ms(builtAt - started), longestFrame);
         std::printf("PDF %s: %zu bytes; the ten JPEGs: %zu bytes (limit %zu)\n", path.empty() ? "(none)" : "file",
                     static_cast<std::size_t>(size), jpegBytes, jpegBytes + jpegBytes / 10 + 100 * 1024);
+
+        // The same through the invoice viewer's forward button, photos loaded as it holds them,
+        // up to the file handed to the share sheet.
+        auto* viewer = Engine::SceneObject::Create("InvoiceImageViewerWindow")->AddComponent<Orvalis::InvoiceImageViewerWindow>();
+        Orvalis::UI::Views::InvoicesAndGuaranteesModule::Invoice invoice =
+            Orvalis::UI::Views::InvoicesAndGuaranteesModule::Invoice::Create();
+        invoice.Id = "6f1c2d3e-4a5b-4c6d-8e7f-9a0b1c2d3e4f";
+        invoice.Title = "Perilica";
+        invoice.Store = "Žabac";
+        for (int i = 0; i < PHOTOS; ++i) invoice.ImageIds.push_back(photos[static_cast<std::size_t>(i)]->Name());
+        // With no invoices module open the viewer's own load finds nothing; the photos are
+        // then handed to it as a load would.
+        viewer->OpenInvoice(invoice);
+        driver.Step(120);
+        viewer->OnImagesLoaded(photos);
+        longestFrame = 0;
+        const std::size_t sharedBefore = Engine::ShareSheet::Shared().size();
+        const auto forwarded = Clock::now();
+        viewer->ForwardInvoiceButtonClicked();
+        while (Engine::ShareSheet::Shared().size() == sharedBefore) step();
+        const std::string shared = Engine::ShareSheet::Shared().back().content;
+        std::printf("through the viewer: %.0f ms to the shared file, longest main-thread frame: %.1f ms, %zu bytes\n",
+                    Ms(Clock::now() - forwarded), longestFrame, static_cast<std::size_t>(std::filesystem::file_size(shared)));
     }
     std::filesystem::remove_all(folder);
     return 0;

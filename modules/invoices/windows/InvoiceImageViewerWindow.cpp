@@ -308,13 +308,15 @@ void InvoiceImageViewerWindow::EncodeAndBuild(const std::shared_ptr<ForwardJob>&
     };
     Engine::Player* player = Engine::Player::Current();
     for (std::size_t i = 0; i < job->resized.size(); ++i) {
-        std::shared_ptr<Engine::Texture2D> picture = job->resized[i];
+        // The worker takes the job's reference: a resized photo is let go where it is encoded,
+        // not all of them at once on the main thread.
+        std::shared_ptr<Engine::Texture2D> picture = std::move(job->resized[i]);
         if (!player) {
             finished(i, picture->EncodeToJPG(SHARE_IMAGE_QUALITY));
             continue;
         }
         // Encoding a photo takes longer than a frame; the worker only reads the picture.
-        player->RunOnWorker([picture] { return picture->EncodeToJPG(SHARE_IMAGE_QUALITY); })
+        player->RunOnWorker([picture = std::move(picture)] { return picture->EncodeToJPG(SHARE_IMAGE_QUALITY); })
             .Then([finished, i](std::vector<std::uint8_t> bytes) { finished(i, std::move(bytes)); },
                   [finished, i](std::exception_ptr) { finished(i, {}); });
     }
