@@ -82,7 +82,13 @@ ORVALIS_DATA_DIR="$work/data-inbox-account" "$BUILD_DIR/app/orvalis" --headless 
 echo "docs/inbox.png: $(stat -c %s docs/inbox.png) bytes"
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/account-register.png" docs/account.png 540
 echo "docs/account.png: $(stat -c %s docs/account.png) bytes"
-ORVALIS_DATA_DIR="$work/data-invoices" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
+# The invoice's photo is picked in the app's own picker from a folder holding one picture: no
+# session bus (so no desktop chooser), and a pictures folder of this run's own.
+mkdir -p "$work/invoice-pictures" "$work/invoice-xdg" "$work/invoice-runtime"
+cp resources/demo-backend/media/offers/pictures/1.png "$work/invoice-pictures/racun.png"
+echo "XDG_PICTURES_DIR=\"$work/invoice-pictures\"" >"$work/invoice-xdg/user-dirs.dirs"
+env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/invoice-runtime" XDG_CONFIG_HOME="$work/invoice-xdg" \
+  ORVALIS_DATA_DIR="$work/data-invoices" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
   --script resources/replays/invoices.txt --out "$OUT_DIR" --config "$work/backend.json"
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/search.png" docs/invoices.png 540
 echo "docs/invoices.png: $(stat -c %s docs/invoices.png) bytes"

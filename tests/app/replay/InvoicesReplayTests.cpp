@@ -1,7 +1,8 @@
 // The invoices module replayed headless against the demo backend from resources/replays/
 // invoices.txt: the module from its tile with its introduction and camera step; an invoice
-// typed with its title, store and "19,99" and saved into the invoices list; a guarantee; the
-// ordering window; a search over both kinds; a monthly limit of 300 and this month's spending.
+// typed with its title, store and "19,99", a photo picked in the app's own gallery picker, and
+// saved into the invoices list; its photo in the viewer, forwarded as a document; a guarantee;
+// the ordering window; a search over both kinds; a monthly limit of 300 and this month's spending.
 // Each step is judged by the tree dump's texts, the store's records and the pictures changing.
 #include <gtest/gtest.h>
 
@@ -13,8 +14,11 @@
 #include <vector>
 
 #include "AppReplay.hpp"
+#include "engine/core/Paths.hpp"
 #include "engine/device/gallery/GalleryPicker.hpp"
 #include "modules/invoices/data/InvoicesDataManager.hpp"
+#include "modules/invoices/windows/InvoiceImageViewerWindow.hpp"
+#include "shell/app/WindowsController.hpp"
 #include "shell/app/ApplicationController.hpp"
 
 namespace {
@@ -58,15 +62,19 @@ protected:
     }
 };
 
-TEST_F(InvoicesReplayTests, AnInvoiceAndAGuaranteeThroughTheListsOrderingSearchAndCalculator) {
+TEST_F(InvoicesReplayTests, AnInvoiceWithAPhotoAndAGuaranteeThroughTheViewerListsOrderingSearchAndCalculator) {
     const std::map<std::string, std::vector<std::string>> expected = {
         {"invoices-intro", {}},
         {"camera-step", {}},
         {"invoices-home", {"Moji računi", "Moja jamstva", "Kalkulator troškova"}},
         {"invoices-empty", {"Moji računi", "Ovdje još nema ničega.", "Vaši računi, s fotografijama."}},
         {"new-invoice", {"Novi račun", "Račun"}},
+        {"add-photo", {"Dodaj fotografiju", "Iz galerije", "Kamerom"}},
+        {"gallery", {"racun.png"}},
         {"invoice-typed", {"Perilica rublja", "Elektro Centar", "19,99"}},
         {"invoice-row", {"Perilica rublja", "Elektro Centar"}},
+        {"viewer", {"Perilica rublja", "Uredi", "Proslijedi"}},
+        {"forward", {"Perilica rublja"}},
         {"guarantee-typed", {"Novo jamstvo", "Televizor", "Vizija", "12 mj."}},
         {"guarantee-row", {"Moja jamstva", "Televizor", "Elektro Centar", "Vizija"}},
         {"ordering", {"Poredaj po", "Naziv", "Datum kupnje", "Trajanje jamstva", "Iznos"}},
@@ -95,6 +103,8 @@ TEST_F(InvoicesReplayTests, AnInvoiceAndAGuaranteeThroughTheListsOrderingSearchA
         for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
         auto* app = Orvalis::ApplicationManagement::ApplicationController::Instance.Get();
         ASSERT_NE(app, nullptr);
+        auto* windows = Orvalis::ApplicationManagement::WindowsController::Instance.Get();
+        ASSERT_NE(windows, nullptr);
         if (name == "invoices-home") {
             EXPECT_EQ(app->CurrentModuleTag(), "invoices_module");
         }
@@ -108,6 +118,21 @@ TEST_F(InvoicesReplayTests, AnInvoiceAndAGuaranteeThroughTheListsOrderingSearchA
             EXPECT_EQ(invoice->Store, "Elektro Centar");
             EXPECT_EQ(invoice->ContentType, InvoiceContentType::Invoice);
             EXPECT_TRUE(invoice->PurchaseDateAndTime().has_value());
+            ASSERT_EQ(invoice->ImageIds.size(), 1u) << "the picked photo";
+            EXPECT_TRUE(std::filesystem::exists(Engine::Paths::PersistentDataPath() / "InvoiceImages" /
+                                                (*invoice->Id + "_" + invoice->ImageIds[0] + ".jpg")))
+                << "kept on the device";
+        }
+        if (name == "viewer") {
+            auto* viewer = windows->GetWindow<Orvalis::InvoiceImageViewerWindow>();
+            ASSERT_NE(viewer, nullptr);
+            EXPECT_EQ(viewer->Images().size(), 1u);
+        }
+        if (name == "forward") {
+            EXPECT_TRUE(WaitFor([] {
+                return std::filesystem::exists(Engine::Paths::PersistentDataPath() / "Temp_InvoiceShareDir" /
+                                               "Perilica rublja.pdf");
+            }, 10)) << "the shared document";
         }
         if (name == "guarantee-row") {
             const Invoice* guarantee = Find("Televizor");
