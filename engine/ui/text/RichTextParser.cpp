@@ -12,6 +12,7 @@ struct OpenTag {
     std::string name;
     std::optional<Color> color;
     std::optional<float> size;
+    std::optional<float> scale;
     std::string linkId;
 };
 
@@ -65,8 +66,21 @@ std::optional<OpenTag> ParseOpening(std::string_view body) {
         return tag;
     }
     if (tag.name == "size") {
+        std::string_view bare = Unquote(value);
+        if (bare.size() > 1 && bare.back() == '%') {
+            std::optional<float> percent = ParseSize(bare.substr(0, bare.size() - 1));
+            if (!percent) return std::nullopt;
+            tag.scale = *percent / 100.f;
+            return tag;
+        }
         tag.size = ParseSize(value);
         if (!tag.size) return std::nullopt;
+        return tag;
+    }
+    // Paragraph alignment is the text's own: the tag is taken and has no effect.
+    if (tag.name == "align") {
+        std::string side = Lower(Unquote(value));
+        if (side != "left" && side != "center" && side != "right" && side != "justified") return std::nullopt;
         return tag;
     }
     if (tag.name == "link") {
@@ -83,7 +97,11 @@ TextRun StyleOf(const std::vector<OpenTag>& stack) {
         if (tag.name == "b") run.bold = true;
         if (tag.name == "i") run.italic = true;
         if (tag.color) run.color = tag.color;
-        if (tag.size) run.size = tag.size;
+        if (tag.size) {
+            run.size = tag.size;
+            run.scale.reset();
+        }
+        if (tag.scale) run.scale = run.scale.value_or(1.f) * *tag.scale;
         if (!tag.linkId.empty()) run.linkId = tag.linkId;
     }
     return run;
@@ -95,7 +113,7 @@ void Append(std::vector<TextRun>& runs, const std::vector<OpenTag>& stack, std::
     if (!runs.empty()) {
         TextRun& last = runs.back();
         if (last.bold == style.bold && last.italic == style.italic && last.color == style.color &&
-            last.size == style.size && last.linkId == style.linkId) {
+            last.size == style.size && last.scale == style.scale && last.linkId == style.linkId) {
             last.text.append(text);
             return;
         }

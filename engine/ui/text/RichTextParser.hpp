@@ -1,7 +1,8 @@
 #pragma once
 // Splits rich text into runs of one style. Known tags: <b>, <i>, <color=#RRGGBB>,
-// <color=#RRGGBBAA>, <color=name> (with or without quotes), <size=N> (pixels), <link="id">
-// (or <link=id>), each closed by its </tag>. A tag that is not known, not well formed, or a
+// <color=#RRGGBBAA>, <color=name> (with or without quotes), <size=N> (pixels), <size=N%> (of
+// the size around it), <link="id"> (or <link=id>), <align=left|center|right|justified> (taken,
+// without effect: a text has one alignment), each closed by its </tag>. A tag that is not known, not well formed, or a
 // closing tag that does not match the innermost open one is shown literally; tags left open
 // run to the end of the text. Everything between <noparse> and the next </noparse> is shown
 // literally, in the style around it.
@@ -20,6 +21,7 @@ struct TextRun {
     bool italic = false;
     std::optional<Color> color;  // none: the text's own colour
     std::optional<float> size;   // none: the text's own font size
+    std::optional<float> scale;  // none: 1; of `size`, or of the text's own size without one
     std::string linkId;          // empty: not a link
     bool operator==(const TextRun&) const = default;
 };

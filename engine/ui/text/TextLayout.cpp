@@ -65,6 +65,7 @@ TextLayout::TextLayout(const std::vector<TextRun>& runs, const TextSettings& set
         if (run.bold) Insert(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD), start, end);
         if (run.italic) Insert(attrs, pango_attr_style_new(PANGO_STYLE_ITALIC), start, end);
         if (run.size) Insert(attrs, pango_attr_size_new_absolute(PangoUnits(*run.size)), start, end);
+        if (run.scale) Insert(attrs, pango_attr_scale_new(*run.scale), start, end);
         if (run.color) {
             Insert(attrs, pango_attr_foreground_new(Channel(run.color->r), Channel(run.color->g), Channel(run.color->b)),
                    start, end);

@@ -43,6 +43,12 @@ TextRun Sized(std::string text, float size) {
     run.size = size;
     return run;
 }
+TextRun Scaled(std::string text, float scale, std::optional<float> size = std::nullopt) {
+    TextRun run = Plain(std::move(text));
+    run.scale = scale;
+    run.size = size;
+    return run;
+}
 TextRun Linked(std::string text, std::string id) {
     TextRun run = Plain(std::move(text));
     run.linkId = std::move(id);
@@ -72,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UnknownTagIsLiteral", "<u>x</u>", {Plain("<u>x</u>")}},
         ParseCase{"BadColourIsLiteral", "<color=#GG0000>x</color>", {Plain("<color=#GG0000>x</color>")}},
         ParseCase{"BadSizeIsLiteral", "<size=big>x</size>", {Plain("<size=big>x</size>")}},
+        ParseCase{"RelativeSize", "<size=125%>big</size> and <size=50><size=\"50%\">x</size></size>",
+                  {Scaled("big", 1.25f), Plain(" and "), Scaled("x", 0.5f, 50)}},
+        ParseCase{"BadRelativeSizeIsLiteral", "<size=%>x</size>", {Plain("<size=%>x</size>")}},
+        ParseCase{"AlignIsTakenWithoutStyle", "<align=\"center\"><b>T</b></align>\n", {Bold("T"), Plain("\n")}},
+        ParseCase{"UnknownAlignIsLiteral", "<align=up>x</align>", {Plain("<align=up>x</align>")}},
         ParseCase{"MismatchedCloseIsLiteral", "<b>x</i>y</b>", {Bold("x</i>y")}},
         ParseCase{"StrayCloseIsLiteral", "x</b>", {Plain("x</b>")}},
         ParseCase{"UnclosedRunsToEnd", "<i>slanted", {Italic("slanted")}},
