@@ -6,16 +6,17 @@
 # the profile view's settings (resources/replays/settings.txt), the catalogues
 # (resources/replays/catalogs.txt), the loyalty cards (resources/replays/loyalty.txt), the
 # converter (resources/replays/converter.txt), the inbox and account
-# (resources/replays/inbox-account.txt) and the invoices (resources/replays/invoices.txt)
+# (resources/replays/inbox-account.txt), the invoices (resources/replays/invoices.txt) and the
+# working hours (resources/replays/working-hours.txt)
 # headless against the demo backend on a loopback port,
 # each on a fresh data folder, then shrinks the main-menu, offers and promotions pictures to
 # 540 pixels wide (docs/main-menu.png, docs/offers.png, docs/promotions.png,
 # docs/shopping-list.png), the banner window (docs/banner-window.png), the text size window
-# (docs/font-size.png), the catalogues (docs/catalogs.png), the loyalty cards (docs/loyalty.png)
+# (docs/font-size.png), the catalogues (docs/catalogs.png), the loyalty cards (docs/loyalty.png),
 # the converter (docs/converter.png), the inbox (docs/inbox.png), the account window's
-# registration (docs/account.png) and the invoices search (docs/invoices.png). The demo backend
-# keeps this run's accounts in a folder of its own, so the replay registers a new one each time.
-# The full-size
+# registration (docs/account.png), the invoices search (docs/invoices.png) and the store map
+# (docs/working-hours.png). The demo backend keeps this run's accounts in a folder of its own, so
+# the replay registers a new one each time. The full-size
 # pictures of every step stay in $OUT_DIR (default build/screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -92,3 +93,7 @@ env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/invoice-runtime" XDG_CONF
   --script resources/replays/invoices.txt --out "$OUT_DIR" --config "$work/backend.json"
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/search.png" docs/invoices.png 540
 echo "docs/invoices.png: $(stat -c %s docs/invoices.png) bytes"
+ORVALIS_DATA_DIR="$work/data-working-hours" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
+  --script resources/replays/working-hours.txt --out "$OUT_DIR" --config "$work/backend.json"
+"$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/working-hours-markers.png" docs/working-hours.png 540
+echo "docs/working-hours.png: $(stat -c %s docs/working-hours.png) bytes"

@@ -191,6 +191,11 @@ template <class T>
 T* BuildMapView(Engine::SceneObject* views, const std::string& name, float top) {
     auto* view = AddModuleView<T>(views, name);
     Engine::SceneObject* root = view->Object();
+    // The map views hide the bottom menu: they reach down over its place.
+    Placement whole = Placement::Fill();
+    whole.size = {0, ApplicationManagement::Modules::MODULE_MENU_HEIGHT};
+    whole.position = {0, -ApplicationManagement::Modules::MODULE_MENU_HEIGHT / 2};
+    Kit::Place(*Engine::RectTransform::Of(root), whole);
     view->mapHolder = Kit::Node(root, "MapHolder", Below(top + RADIUS_BAR));
     ToolBar tools = BuildToolBar(root);
     Engine::SceneObject* radius = Kit::Panel(root, "Radius", {.place = {{0, 1}, {1, 1}, {0.5f, 1}, {0, RADIUS_BAR}, {0, -top}},

@@ -35,23 +35,25 @@ void WorkingHoursHomeView::Start() {
     FillBanner();
 }
 
-// The view may start while the start-up answer is still on its way: the banner then fills
-// once it is there.
+// The view may start while the start-up answer is still on its way, or before its controller
+// wakes: the banner then fills once the answer is there.
 void WorkingHoursHomeView::FillBanner() {
     auto* banner = promotionControl.Get();
     auto* controller = WorkingHoursController::Instance.Get();
-    if (!banner || !controller) return;
-    if (controller->IsInitialized()) {
+    if (!banner) return;
+    if (controller && controller->IsInitialized()) {
         if (!banner->IsInitialized()) banner->Initialize(controller->Data->SpecialPromotions, 0);
         return;
     }
-    if (Object()->ActiveInHierarchy()) StartRoutine(WaitForData(), "WaitForData");
+    // A wait cut off while the module's content was hidden starts again at the next opening.
+    if (Object()->ActiveInHierarchy() && !dataWait_.IsRunning()) dataWait_ = StartRoutine(WaitForData(), "WaitForData");
 }
 
 Engine::Routine WorkingHoursHomeView::WaitForData() {
+    // The controller of the module may wake after its views.
     auto arrived = Engine::Until([] {
         auto* controller = WorkingHoursController::Instance.Get();
-        return !controller || controller->IsInitialized() || controller->HasError();
+        return controller && (controller->IsInitialized() || controller->HasError());
     });
     co_await arrived;
     auto* controller = WorkingHoursController::Instance.Get();
@@ -60,6 +62,7 @@ Engine::Routine WorkingHoursHomeView::WaitForData() {
 
 void WorkingHoursHomeView::OnViewOpened() {
     View::OnViewOpened();
+    FillBanner();
     if (auto* location = Engine::Service<ApplicationManagement::IModuleViewLocationRequests>::Get())
         location->OnModuleViewOpened(VIEW_TAG);
     if (auto* module = GetModule(); module && module->ModuleTag() == WorkingHoursController::MODULE_NAME)

@@ -37,6 +37,8 @@ protected:
 private:
     void FillBanner();
     Engine::Routine WaitForData();
+
+    Engine::RoutineHandle dataWait_;
 };
 
 }  // namespace Orvalis::UI::Views::WorkingHours
