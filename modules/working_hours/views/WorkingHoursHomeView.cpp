@@ -35,8 +35,8 @@ void WorkingHoursHomeView::Start() {
     FillBanner();
 }
 
-// The view may start while the start-up answer is still on its way, or before its controller
-// wakes: the banner then fills once the answer is there.
+// The view may start while the start-up answer is still on its way: the banner then fills once
+// the answer is there.
 void WorkingHoursHomeView::FillBanner() {
     auto* banner = promotionControl.Get();
     auto* controller = WorkingHoursController::Instance.Get();
@@ -50,7 +50,6 @@ void WorkingHoursHomeView::FillBanner() {
 }
 
 Engine::Routine WorkingHoursHomeView::WaitForData() {
-    // The controller of the module may wake after its views.
     auto arrived = Engine::Until([] {
         auto* controller = WorkingHoursController::Instance.Get();
         return controller && (controller->IsInitialized() || controller->HasError());
