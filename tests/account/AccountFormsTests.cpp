@@ -277,6 +277,22 @@ TEST_F(AccountFormsTest, LogInFormSignsInUnderItsOverlayAndLeadsToTheSettings) {
     EXPECT_EQ(Message(), "Mail sent");
 }
 
+TEST_F(AccountFormsTest, ARefusedLogInWhoseReplyNamesNoStatusKeepsTheLogInForm) {
+    Build();
+    AccountWindow* window = OpenPlain();
+    auto* form = window->FindForm<AccountWindow_LogInForm>();
+    Type(form->userNameInputField, "ana@example.invalid");
+    Type(form->passwordInputField, "wrong");
+    // A missing status reads as Success; the refusal is what the server said.
+    server.SetJson("POST", LOGIN, R"({"Message": "Wrong e-mail or password"})", 401);
+    form->submitButton->OnClick().Invoke();
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(account->User());
+    EXPECT_EQ(window->CurrentForm(), form);
+    EXPECT_FALSE(Shown(form->loadingOverlay));
+    EXPECT_EQ(Message(), "Wrong e-mail or password");
+}
+
 class SettingsFormTest : public AccountFormsTest {
 protected:
     void SetUp() override {
