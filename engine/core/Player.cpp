@@ -332,14 +332,15 @@ void Player::DestroyComponentNow(Component* c) {
     c->destroyed_ = true;
     Unregister(c);
     c->EndLife();
-    auto& list = c->object_->components_;
+    SceneObject* owner = c->object_;  // `c` is gone once erased
+    auto& list = owner->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
             list.erase(it);
             break;
         }
     }
-    c->object_->ComponentsChanged();
+    owner->ComponentsChanged();
     EndTeardown();
 }
 
