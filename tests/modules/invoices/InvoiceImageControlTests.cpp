@@ -100,6 +100,12 @@ TEST_F(InvoiceImageControlTests, ThreeGalleryPicturesWithABadSecondDeliverTheOth
 
     std::vector<std::shared_ptr<Engine::Texture2D>> delivered;
     int errors = 0;
+    int messageOpenings = 0;
+    // Owned by the scene: the static event outlives the test.
+    Nimbrel::UI::Views::Window::OnWindowOpenStateUpdated.Subscribe(
+        scene, [&](Nimbrel::UI::Views::Window* window, bool isOpen, bool wasOpen) {
+            if (window == Message() && isOpen && !wasOpen) ++messageOpenings;
+        });
     InvoiceImageControl::ImportFromGallery(
         "", [&](std::shared_ptr<Engine::Texture2D> picture) { delivered.push_back(picture); }, [&] { ++errors; });
     Engine::InAppPicturePicker* picker = Picker();
@@ -126,6 +132,7 @@ TEST_F(InvoiceImageControlTests, ThreeGalleryPicturesWithABadSecondDeliverTheOth
     EXPECT_NE(delivered[0]->Name(), delivered[1]->Name()) << "each picture gets its own id";
     driver->Step(30);
     EXPECT_FALSE(Message()->IsOpen()) << "the loading message closes";
+    EXPECT_EQ(messageOpenings, 1) << "one loading message for the three pictures";
 
     // Cancelling calls nothing.
     InvoiceImageControl::ImportFromGallery(
