@@ -1,8 +1,8 @@
 // The working-hours module's views and windows in the app's main scene against a loopback
 // backend: the filter window's retailer lists (a stale answer dropped, "only this retailer"
 // after two lists), the lists' stale answers, no favourite stores asking nothing, the Sunday
-// view's day buttons following the language only while it is enabled, and the shared map
-// destroyed only by the view holding it.
+// view's day buttons following the language only while it is enabled, the shared map
+// destroyed only by the view holding it, and the search window over the Sunday view.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,6 +27,7 @@
 #include "modules/working_hours/views/WorkingHoursSearchView.hpp"
 #include "modules/working_hours/windows/WorkingHoursLocationsWindow.hpp"
 #include "modules/working_hours/windows/WorkingHoursRetailersSearchFilterWindow.hpp"
+#include "shell/controls/SearchBarControl.hpp"
 #include "shell/localization/LocalizationController.hpp"
 #include "shell/modules/Module.hpp"
 #include "tests/shell/app/ShellFixture.hpp"
@@ -327,4 +328,33 @@ TEST_F(WorkingHoursViewsTests, OnlyTheViewHoldingTheSharedMapDestroysIt) {
     ASSERT_NE(controller->Map(), nullptr);
     EXPECT_FALSE(controller->Map()->ShowOnlyCurrentlyOpenStores);
     EXPECT_TRUE(all->HoldsMap());
+}
+
+TEST_F(WorkingHoursViewsTests, TheSearchWindowOverTheSundayViewSearchesThePlaceAndGoesBackToTheUser) {
+    OpenModule();
+    auto* sunday = ShowTab<WorkingHoursHomeView_SundayView>();
+    ASSERT_NE(sunday, nullptr);
+    WorkingHoursMap* map = sunday->Map();
+    ASSERT_TRUE(driver->RunUntil([&] { return map->IsReady; }, 120));
+    sunday->ForceChangeGeolocation("Jarun", {15.92f, 45.7835f});
+    EXPECT_EQ(map->lastForcedGeolocationName, "Jarun");
+    EXPECT_FALSE(map->IsUserLocationTracking);
+
+    auto* window = windows->GetWindow<WorkingHoursLocationsWindow>();
+    std::vector<std::string> calls;
+    window->Open(std::string("<b>Zagreb</b> Ilica 1"), true,
+                 [&](const std::optional<std::string>& place) { calls.push_back("place " + place.value_or("none")); },
+                 [&](WorkingHoursLocationsWindow::StorePointer store) { calls.push_back(store ? "store" : "no store"); },
+                 true);
+    Settle();
+    EXPECT_EQ(window->searchBar->Text(), "Zagreb Ilica 1");
+    auto asked = server.RequestsTo("GET", SEARCH_PATH);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Param("searchText"), "Zagreb Ilica 1");
+    EXPECT_EQ(Texts(window->buttons), (std::vector<std::string>{"Jarun"}));
+
+    window->OnMyLocationButtonClickEventHandler();
+    EXPECT_EQ(calls, (std::vector<std::string>{"no store", "place none"}));
+    EXPECT_TRUE(map->lastForcedGeolocationName.empty()) << "the Sunday map's forced place is reset";
+    EXPECT_FALSE(window->IsOpen());
 }
