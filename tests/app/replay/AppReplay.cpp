@@ -1,6 +1,7 @@
 #include "AppReplay.hpp"
 
 #include <fstream>
+#include <sstream>
 
 #include "app/demo_backend/BannerDemo.hpp"
 #include "app/demo_backend/DemoOptions.hpp"
@@ -110,6 +111,57 @@ const AppReplay::Shot& AppReplay::Screenshot(const std::string& name) {
 bool AppReplay::WaitFor(const std::function<bool()>& condition, double seconds) {
     Engine::TestDriver stepper(*player, Engine::HeadlessFrontEnd::FRAME_LENGTH);
     return stepper.RunUntil(condition, static_cast<int>(seconds / Engine::HeadlessFrontEnd::FRAME_LENGTH));
+}
+
+std::string AppReplay::ReplayScript(std::string_view file) {
+    return FileBytes(std::filesystem::path(ORVALIS_SOURCE_DIR) / "resources" / "replays" / file);
+}
+
+std::string AppReplay::FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+int AppReplay::ReplayShots(std::string_view script, const ShotCheck& check) {
+    std::istringstream lines{std::string(script)};
+    std::string chunk, line;
+    int taken = 0;
+    while (std::getline(lines, line)) {
+        if (!line.starts_with("screenshot ")) {
+            chunk += line + "\n";
+            continue;
+        }
+        Replay(chunk);
+        chunk.clear();
+        if (HasFatalFailure()) return taken;
+        const std::string name = line.substr(11);
+        const Shot& shot = Screenshot(name);
+        ++taken;
+        if (check) check(name, shot);
+        if (HasFatalFailure()) return taken;
+    }
+    Replay(chunk);
+    return taken;
+}
+
+std::vector<std::string> AppReplay::ReplayShowing(std::string_view script, const ShotTexts& expected,
+                                                  const ShotCheck& check) {
+    std::vector<std::string> pictures;
+    ReplayShots(script, [&](const std::string& name, const Shot& shot) {
+        pictures.push_back(FileBytes(shot.file));
+        auto it = expected.find(name);
+        ASSERT_NE(it, expected.end()) << "unexpected screenshot " << name;
+        for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
+        if (check) check(name, shot);
+    });
+    return pictures;
+}
+
+void AppReplay::ExpectEachChanged(const std::vector<std::string>& pictures, std::size_t first) {
+    for (std::size_t i = first; i + 1 < pictures.size(); ++i)
+        EXPECT_NE(pictures[i], pictures[i + 1]) << "screenshot " << i + 1 << " and the next are the same";
 }
 
 std::string AppReplay::PathOf(std::string_view name) const {

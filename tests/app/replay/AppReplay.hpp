@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +44,25 @@ protected:
     const Shot& Screenshot(const std::string& name);
     // Steps frames until `condition` holds, at most `seconds` of virtual time.
     bool WaitFor(const std::function<bool()>& condition, double seconds);
+
+    using ShotCheck = std::function<void(const std::string& name, const Shot& shot)>;
+    using ShotTexts = std::map<std::string, std::vector<std::string>>;
+
+    // The text of the replay script resources/replays/FILE (empty when it cannot be read).
+    static std::string ReplayScript(std::string_view file);
+    // A file's bytes, to tell one screenshot's picture from another's.
+    static std::string FileBytes(const std::filesystem::path& path);
+    // Replays `script` a stretch at a time: the lines up to each "screenshot NAME" line, then
+    // that shot, which `check` judges; then the lines after the last shot. Every replay test
+    // walks its script this way so a failing step is reported with the shot it leads to. Stops
+    // at the first fatal failure (wrap the call in ASSERT_NO_FATAL_FAILURE). Returns the shots taken.
+    int ReplayShots(std::string_view script, const ShotCheck& check);
+    // ReplayShots where every shot must be named in `expected` and show each of its texts before
+    // `check` judges the rest. Returns each shot's picture bytes, in order.
+    std::vector<std::string> ReplayShowing(std::string_view script, const ShotTexts& expected,
+                                           const ShotCheck& check = {});
+    // Every step from picture `first` on changed the screen: no picture equals the next one.
+    static void ExpectEachChanged(const std::vector<std::string>& pictures, std::size_t first = 0);
 
     // The full path of the first active object whose name is `name`, or empty.
     std::string PathOf(std::string_view name) const;

@@ -21,20 +21,6 @@ namespace {
 
 using Orvalis::UI::Views::Catalogs::CatalogsController;
 
-std::string ReadScript() {
-    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/catalogs.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class CatalogsReplayTests : public Testing::AppReplay {
 protected:
     // Asks the module's controller for the first retailer's catalogues and reads the long one.
@@ -76,7 +62,7 @@ TEST_F(CatalogsReplayTests, ModuleCatalogueButtonsSwipePinchGridAndReturn) {
         {"catalogs-favourites-tab", {"Favoriti", "Zvonko Sport"}},
     };
     Launch();
-    std::string script = ReadScript();
+    const std::string script = ReplayScript("catalogs.txt");
     ASSERT_FALSE(script.empty());
     std::istringstream lines(script);
     std::string chunk, line, viewer;
@@ -111,8 +97,7 @@ TEST_F(CatalogsReplayTests, ModuleCatalogueButtonsSwipePinchGridAndReturn) {
     }
     Replay(chunk);
     ASSERT_EQ(pictures.size(), expected.size());
-    for (std::size_t i = 1; i + 1 < pictures.size(); ++i)
-        EXPECT_NE(pictures[i], pictures[i + 1]) << "screenshot " << i + 1 << " and the next are the same";
+    ExpectEachChanged(pictures, 1);
     auto* app = Orvalis::ApplicationManagement::ApplicationController::Instance.Get();
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->CurrentModuleTag(), "catalogs_module") << "the module stays open behind the viewer";

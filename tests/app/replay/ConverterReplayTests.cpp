@@ -16,20 +16,6 @@
 
 namespace {
 
-std::string ReadScript() {
-    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/converter.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class ConverterReplayTests : public Testing::AppReplay {};
 
 TEST_F(ConverterReplayTests, AmountsInCroatianAndEnglishThenTheWorkingHoursModule) {
@@ -44,24 +30,10 @@ TEST_F(ConverterReplayTests, AmountsInCroatianAndEnglishThenTheWorkingHoursModul
         {"menu", {}},
     };
     Launch();
-    std::string script = ReadScript();
+    const std::string script = ReplayScript("converter.txt");
     ASSERT_FALSE(script.empty());
-    std::istringstream lines(script);
-    std::string chunk, line;
     std::vector<std::string> pictures;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with("screenshot ")) {
-            chunk += line + "\n";
-            continue;
-        }
-        Replay(chunk);
-        chunk.clear();
-        std::string name = line.substr(11);
-        const Shot& shot = Screenshot(name);
-        pictures.push_back(FileBytes(shot.file));
-        auto it = expected.find(name);
-        ASSERT_NE(it, expected.end()) << "unexpected screenshot " << name;
-        for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
+    ASSERT_NO_FATAL_FAILURE(pictures = ReplayShowing(script, expected, [&](const std::string& name, const Shot& shot) {
         auto* app = Orvalis::ApplicationManagement::ApplicationController::Instance.Get();
         ASSERT_NE(app, nullptr);
         if (name == "converter-en") {
@@ -74,11 +46,9 @@ TEST_F(ConverterReplayTests, AmountsInCroatianAndEnglishThenTheWorkingHoursModul
         if (name == "menu") {
             EXPECT_EQ(app->CurrentModule(), nullptr) << shot.tree;
         }
-    }
-    Replay(chunk);
+    }));
     ASSERT_EQ(pictures.size(), expected.size());
-    for (std::size_t i = 0; i + 1 < pictures.size(); ++i)
-        EXPECT_NE(pictures[i], pictures[i + 1]) << "screenshot " << i + 1 << " and the next are the same";
+    ExpectEachChanged(pictures);
 }
 
 }  // namespace

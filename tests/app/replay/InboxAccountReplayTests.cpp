@@ -51,13 +51,6 @@ using Orvalis::User::ApplicationFavoritesManager;
 
 constexpr const char* EMAIL = "ana@example.invalid";
 
-std::string ReadScript() {
-    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/inbox-account.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class InboxAccountReplayTests : public Testing::AppReplay {
 protected:
     ApplicationController* App() const { return ApplicationController::Instance.Get(); }
@@ -193,28 +186,15 @@ TEST_F(InboxAccountReplayTests, InboxMessageSwipeSelectionThenRegisterSignInSett
          }},
     };
     Launch();
-    std::string script = ReadScript();
+    const std::string script = ReplayScript("inbox-account.txt");
     ASSERT_FALSE(script.empty());
-    std::istringstream lines(script);
-    std::string chunk, line;
     int shotsTaken = 0;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with("screenshot ")) {
-            chunk += line + "\n";
-            continue;
-        }
-        Replay(chunk);
-        chunk.clear();
-        std::string name = line.substr(11);
-        const Shot& shot = Screenshot(name);
-        ++shotsTaken;
+    ASSERT_NO_FATAL_FAILURE(shotsTaken = ReplayShots(script, [&](const std::string& name, const Shot& shot) {
         auto it = checks.find(name);
         ASSERT_NE(it, checks.end()) << "unexpected screenshot " << name;
         SCOPED_TRACE(name + "\n" + shot.tree);
         it->second();
-        if (HasFatalFailure()) return;
-    }
-    Replay(chunk);
+    }));
     EXPECT_EQ(shotsTaken, static_cast<int>(checks.size()));
 
     // The server saw one registration, one sign-in and one sign-out, the password in none of

@@ -27,20 +27,6 @@ using Orvalis::User::InvoicesDataManager;
 using Orvalis::UI::Views::InvoicesAndGuaranteesModule::Invoice;
 using Orvalis::UI::Views::InvoicesAndGuaranteesModule::InvoiceContentType;
 
-std::string ReadScript() {
-    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/invoices.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 const Invoice* Find(const std::string& title) {
     auto* store = InvoicesDataManager::Instance.Get();
     if (!store) return nullptr;
@@ -83,24 +69,10 @@ TEST_F(InvoicesReplayTests, AnInvoiceWithAPhotoAndAGuaranteeThroughTheViewerList
         {"spendings", {"Ovaj mjesec", "19,99 €", "300 €"}},
     };
     Launch();
-    std::string script = ReadScript();
+    const std::string script = ReplayScript("invoices.txt");
     ASSERT_FALSE(script.empty());
-    std::istringstream lines(script);
-    std::string chunk, line;
     std::vector<std::string> pictures;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with("screenshot ")) {
-            chunk += line + "\n";
-            continue;
-        }
-        Replay(chunk);
-        chunk.clear();
-        std::string name = line.substr(11);
-        const Shot& shot = Screenshot(name);
-        pictures.push_back(FileBytes(shot.file));
-        auto it = expected.find(name);
-        ASSERT_NE(it, expected.end()) << "unexpected screenshot " << name;
-        for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
+    ASSERT_NO_FATAL_FAILURE(pictures = ReplayShowing(script, expected, [&](const std::string& name, const Shot& shot) {
         auto* app = Orvalis::ApplicationManagement::ApplicationController::Instance.Get();
         ASSERT_NE(app, nullptr);
         auto* windows = Orvalis::ApplicationManagement::WindowsController::Instance.Get();
@@ -150,11 +122,9 @@ TEST_F(InvoicesReplayTests, AnInvoiceWithAPhotoAndAGuaranteeThroughTheViewerList
         if (name == "limits") {
             EXPECT_FLOAT_EQ(InvoicesDataManager::Instance->CurrentMonthlyLimit(), 300.f);
         }
-    }
-    Replay(chunk);
+    }));
     ASSERT_EQ(pictures.size(), expected.size());
-    for (std::size_t i = 0; i + 1 < pictures.size(); ++i)
-        EXPECT_NE(pictures[i], pictures[i + 1]) << "step " << i + 1 << " changed nothing on the screen";
+    ExpectEachChanged(pictures);
 }
 
 }  // namespace

@@ -66,20 +66,6 @@ private:
     std::shared_ptr<bool> cardInView_;
 };
 
-std::string ReadScript() {
-    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/loyalty.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 void WritePng(const std::filesystem::path& path, const std::shared_ptr<Engine::Texture2D>& picture) {
     std::vector<std::uint8_t> png = picture->EncodeToPNG();
     std::ofstream(path, std::ios::binary)
@@ -153,7 +139,7 @@ TEST_F(LoyaltyReplayTests, CatalogueOwnCardProviderWindowCodeViewSearchScansApps
         {"all-cards-en", {"All cards", "Add your own card", "Sponsored", "Kutak Drogerija", "Scan"}},
     };
     Launch();
-    std::string script = ReadScript();
+    const std::string script = ReplayScript("loyalty.txt");
     ASSERT_FALSE(script.empty());
     std::istringstream lines(script);
     std::string chunk, line;
@@ -230,8 +216,7 @@ TEST_F(LoyaltyReplayTests, CatalogueOwnCardProviderWindowCodeViewSearchScansApps
     }
     Replay(chunk);
     ASSERT_EQ(pictures.size(), expected.size());
-    for (std::size_t i = 0; i + 1 < pictures.size(); ++i)
-        EXPECT_NE(pictures[i], pictures[i + 1]) << "screenshot " << i + 1 << " and the next are the same";
+    ExpectEachChanged(pictures);
     EXPECT_EQ(app->CurrentModuleTag(), "loyalty_module");
 }
 

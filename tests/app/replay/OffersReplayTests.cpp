@@ -23,13 +23,6 @@ namespace {
 
 constexpr int FIRST_STORE = 101;  // the first store retailer: a favourite, its offer plays the clip
 
-std::string ReadScript() {
-    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/offers.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class OffersReplayTests : public Testing::AppReplay {
 protected:
     // The offer-group requests whose query holds every one of `pieces`.
@@ -73,24 +66,10 @@ TEST_F(OffersReplayTests, HomeStoresFiltersRetailerVideoSeasonFavouritesSearchAn
         {"offers-season-en", {"Winter season", "Number of offers: 1", "Nearby"}},
     };
     Launch();
-    std::string script = ReadScript();
+    const std::string script = ReplayScript("offers.txt");
     ASSERT_FALSE(script.empty());
-    std::istringstream lines(script);
-    std::string chunk, line;
-    int shotsTaken = 0;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with("screenshot ")) {
-            chunk += line + "\n";
-            continue;
-        }
-        Replay(chunk);
-        chunk.clear();
-        std::string name = line.substr(11);
-        const Shot& shot = Screenshot(name);
-        ++shotsTaken;
-        auto it = expected.find(name);
-        ASSERT_NE(it, expected.end()) << "unexpected screenshot " << name;
-        for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
+    std::size_t shotsTaken = 0;
+    ASSERT_NO_FATAL_FAILURE(shotsTaken = ReplayShowing(script, expected, [&](const std::string& name, const Shot& shot) {
         if (name == "offers-retailer") {
             EXPECT_FALSE(ShowsText("<size=")) << "the rows show the texts without their size tags";
         } else if (name == "offers-video") {
@@ -109,9 +88,8 @@ TEST_F(OffersReplayTests, HomeStoresFiltersRetailerVideoSeasonFavouritesSearchAn
         } else if (name == "offers-left") {
             EXPECT_FALSE(ShowsText("Top ponude")) << shot.tree;
         }
-    }
-    Replay(chunk);
-    EXPECT_EQ(shotsTaken, static_cast<int>(expected.size()));
+    }).size());
+    EXPECT_EQ(shotsTaken, expected.size());
 
     // Let the last requests arrive before reading what the backend was asked.
     WaitFor([] { return Engine::WebRequest::ActiveTransfers() == 0; }, 60);

@@ -17,13 +17,6 @@
 
 namespace {
 
-std::string ReadScript() {
-    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/promotions-lists.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 using PromotionsListsReplayTests = Testing::AppReplay;
 
 TEST_F(PromotionsListsReplayTests, FavouritesLeafletShoppingListAndItsLists) {
@@ -39,24 +32,10 @@ TEST_F(PromotionsListsReplayTests, FavouritesLeafletShoppingListAndItsLists) {
         {"lists-refused", {"Nije moguće obrisati trenutno odabranu kupovnu listu."}},
     };
     Launch();
-    std::string script = ReadScript();
+    const std::string script = ReplayScript("promotions-lists.txt");
     ASSERT_FALSE(script.empty());
-    std::istringstream lines(script);
-    std::string chunk, line;
-    int shotsTaken = 0;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with("screenshot ")) {
-            chunk += line + "\n";
-            continue;
-        }
-        Replay(chunk);
-        chunk.clear();
-        std::string name = line.substr(11);
-        const Shot& shot = Screenshot(name);
-        ++shotsTaken;
-        auto it = expected.find(name);
-        ASSERT_NE(it, expected.end()) << "unexpected screenshot " << name;
-        for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
+    std::size_t shotsTaken = 0;
+    ASSERT_NO_FATAL_FAILURE(shotsTaken = ReplayShowing(script, expected, [&](const std::string& name, const Shot& shot) {
         if (name == "lists-favorites-removed") {
             EXPECT_FALSE(ShowsText("Svježe Polje")) << shot.tree;
             ASSERT_TRUE(Orvalis::User::FavoritesManager::Instance);
@@ -82,9 +61,8 @@ TEST_F(PromotionsListsReplayTests, FavouritesLeafletShoppingListAndItsLists) {
             EXPECT_EQ(Orvalis::User::TagsManager::Instance->runningTagCollections.size(), 2u);
             EXPECT_TRUE(Orvalis::User::TagsManager::Instance->runningTagCollections.contains("default"));
         }
-    }
-    Replay(chunk);
-    EXPECT_EQ(shotsTaken, static_cast<int>(expected.size()));
+    }).size());
+    EXPECT_EQ(shotsTaken, expected.size());
 
     int leaflets = 0, byTags = 0;
     for (const std::string& logged : server.LogLines()) {

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string ReadScript() {
-    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/settings.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 using Orvalis::User::FontSizeGroup;
 using Orvalis::User::FontSizeManager;
 
@@ -46,32 +39,17 @@ TEST_F(SettingsReplayTests, LanguageTextSizesHapticsHintsAndLegalTexts) {
         {"settings-small", FontSizeGroup::Small}, {"settings-medium", FontSizeGroup::Medium},
         {"settings-large", FontSizeGroup::Large}};
     Launch();
-    std::string script = ReadScript();
+    const std::string script = ReplayScript("settings.txt");
     ASSERT_FALSE(script.empty());
-    std::istringstream lines(script);
-    std::string chunk, line;
-    int shotsTaken = 0;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with("screenshot ")) {
-            chunk += line + "\n";
-            continue;
-        }
-        Replay(chunk);
-        chunk.clear();
-        std::string name = line.substr(11);
-        const Shot& shot = Screenshot(name);
-        ++shotsTaken;
-        auto it = expected.find(name);
-        ASSERT_NE(it, expected.end()) << "unexpected screenshot " << name;
-        for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
+    std::size_t shotsTaken = 0;
+    ASSERT_NO_FATAL_FAILURE(shotsTaken = ReplayShowing(script, expected, [&](const std::string& name, const Shot&) {
         if (auto size = sizes.find(name); size != sizes.end()) {
             auto* fonts = FontSizeManager::Instance.Get();
             ASSERT_NE(fonts, nullptr);
             EXPECT_EQ(fonts->FontSizeGroup, size->second) << name;
         }
-    }
-    Replay(chunk);
-    EXPECT_EQ(shotsTaken, static_cast<int>(expected.size()));
+    }).size());
+    EXPECT_EQ(shotsTaken, expected.size());
     auto* app = Orvalis::ApplicationManagement::ApplicationController::Instance.Get();
     auto* windows = Orvalis::ApplicationManagement::WindowsController::Instance.Get();
     ASSERT_TRUE(app && windows);

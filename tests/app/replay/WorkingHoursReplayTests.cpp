@@ -24,20 +24,6 @@ namespace {
 using Orvalis::UI::Views::WorkingHours::WorkingHoursController;
 using Orvalis::WorkingHours::WorkingHoursFavoritesManager;
 
-std::string ReadScript() {
-    std::ifstream in(std::string(ORVALIS_SOURCE_DIR) + "/resources/replays/working-hours.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class WorkingHoursReplayTests : public Testing::AppReplay {
 protected:
     // The logged requests to `route` whose line holds every one of `pieces`.
@@ -75,25 +61,12 @@ TEST_F(WorkingHoursReplayTests, AllStoresFiltersMarkersDetailsFavouritesSundayAn
         {"working-hours-sunday-en", {"Sunday\n", "Retailers and types", "Place or store"}},
     };
     Launch();
-    std::string script = ReadScript();
+    const std::string script = ReplayScript("working-hours.txt");
     ASSERT_FALSE(script.empty());
-    std::istringstream lines(script);
-    std::string chunk, line, favouriteStore;
-    std::vector<std::string> pictures;
+    std::string favouriteStore;
     std::size_t placeMarkers = 0;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with("screenshot ")) {
-            chunk += line + "\n";
-            continue;
-        }
-        Replay(chunk);
-        chunk.clear();
-        std::string name = line.substr(11);
-        const Shot& shot = Screenshot(name);
-        pictures.push_back(FileBytes(shot.file));
-        auto it = expected.find(name);
-        ASSERT_NE(it, expected.end()) << "unexpected screenshot " << name;
-        for (const std::string& text : it->second) EXPECT_TRUE(ShowsText(text)) << name << ": " << text << "\n" << shot.tree;
+    std::vector<std::string> pictures;
+    ASSERT_NO_FATAL_FAILURE(pictures = ReplayShowing(script, expected, [&](const std::string& name, const Shot& shot) {
         if (name == "working-hours-filter") {
             EXPECT_FALSE(ShowsText("WorkingHours.")) << "every tip has its text";
         }
@@ -116,11 +89,9 @@ TEST_F(WorkingHoursReplayTests, AllStoresFiltersMarkersDetailsFavouritesSundayAn
         if (name == "working-hours-sunday-en") {
             EXPECT_FALSE(ShowsText("Nedjelja\n")) << shot.tree;
         }
-    }
-    Replay(chunk);
+    }));
     ASSERT_EQ(pictures.size(), expected.size());
-    for (std::size_t i = 0; i + 1 < pictures.size(); ++i)
-        EXPECT_NE(pictures[i], pictures[i + 1]) << "screenshot " << i + 1 << " and the next are the same";
+    ExpectEachChanged(pictures);
 
     // What the screens asked the backend for, as it logged the requests.
     ASSERT_TRUE(WaitFor([] { return Engine::WebRequest::ActiveTransfers() == 0; }, 60));
