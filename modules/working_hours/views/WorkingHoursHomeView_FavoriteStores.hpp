@@ -7,44 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.hpp"
-#include "framework/views/View.hpp"
 #include "modules/working_hours/records/WorkingHoursData_ClientDTO.hpp"
-
-namespace Engine {
-class SceneObject;
-}
-namespace Nimbrel::UI::Controls {
-class WorkingHoursButtonTemplate;
-}
-namespace Nimbrel::UI::Lists {
-class ListAnimation;
-}
-namespace Orvalis::Controls {
-class ScrollViewControl;
-}
+#include "modules/working_hours/views/WorkingHoursFavoriteListViewBase.hpp"
 
 namespace Orvalis::UI::Views::Loyalty {
 
-class WorkingHoursHomeView_FavoriteStores : public Nimbrel::UI::Views::View {
+class WorkingHoursHomeView_FavoriteStores : public WorkingHoursFavoriteListViewBase {
 public:
-    using Row = Nimbrel::UI::Controls::WorkingHoursButtonTemplate;
-
-    // Set on the screen resource.
-    std::string controlTemplate;  // the row's screen resource
-    Engine::Ref<Engine::SceneObject> noResultsGO;
-    Engine::Ref<Orvalis::Controls::ScrollViewControl> scrollView;
-    Engine::Ref<Nimbrel::UI::Lists::ListAnimation> listAnimation;
-
-    std::vector<Engine::Ref<Row>> controls;
-
-    void Refresh();
+    void Refresh() override;
     void Clear();
     void Instance_OnRemoved(std::string handle);
-
-    // Component
-    void Awake() override;
-    void OnEnable() override;
 
 protected:
     void OnViewOpened() override;
@@ -52,7 +24,6 @@ protected:
 
 private:
     void ShowStores(std::vector<std::shared_ptr<Views::WorkingHours::WorkingHoursData_ClientDTO::Group>> groups);
-    void ShowNoResults();
 
     int generation_ = 0;
     // The answer shown: its rows' stores find their retailers and types in it.
