@@ -69,8 +69,10 @@ ORVALIS_DATA_DIR="$work/data-catalogs" "$BUILD_DIR/app/orvalis" --headless --siz
   --script resources/replays/catalogs.txt --out "$OUT_DIR" --config "$work/backend.json" || true
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/catalogs-module.png" docs/catalogs.png 540
 echo "docs/catalogs.png: $(stat -c %s docs/catalogs.png) bytes"
+# Past the code view the loyalty replay needs its test, which holds a card up to a camera and
+# puts its picture in the gallery.
 ORVALIS_DATA_DIR="$work/data-loyalty" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \
-  --script resources/replays/loyalty.txt --out "$OUT_DIR" --config "$work/backend.json"
+  --script resources/replays/loyalty.txt --out "$OUT_DIR" --config "$work/backend.json" || true
 "$BUILD_DIR/app/orvalis-shrink-png" "$OUT_DIR/code-view.png" docs/loyalty.png 540
 echo "docs/loyalty.png: $(stat -c %s docs/loyalty.png) bytes"
 ORVALIS_DATA_DIR="$work/data-converter" "$BUILD_DIR/app/orvalis" --headless --size 1080x1920 \

@@ -31,6 +31,10 @@ void AccountControl::OnEnable() {
         manager->OnApplicationUserPersonalDetailsChanged.Subscribe(this, &AccountControl::Refresh);
         subscribed_ = true;
     }
+    if (auto* localization = LocalizationController::Instance.Get()) {
+        localization->OnLocaleChanged.Unsubscribe(this, &AccountControl::OnLocaleChanged);
+        localization->OnLocaleChanged.Subscribe(this, &AccountControl::OnLocaleChanged);
+    }
     Refresh();
 }
 
@@ -40,9 +44,13 @@ void AccountControl::OnDisable() {
         manager->OnApplicationUserPersonalDetailsChanged.Unsubscribe(this, &AccountControl::Refresh);
     }
     subscribed_ = false;
+    if (auto* localization = LocalizationController::Instance.Get())
+        localization->OnLocaleChanged.Unsubscribe(this, &AccountControl::OnLocaleChanged);
 }
 
 void AccountControl::OnApplicationUserChanged(Database::Models::ApplicationUser*, ApplicationUserEvent) { Refresh(); }
+
+void AccountControl::OnLocaleChanged(Locale) { Refresh(); }
 
 void AccountControl::Refresh() {
     if (!button) return;

@@ -1,9 +1,10 @@
 #pragma once
 // A button with the signed-in user's name and e-mail (or "Guest") that opens the account
-// window. It follows the account events while enabled.
+// window. It follows the account events and the language while enabled.
 #include "data/account/ApplicationUserEvent.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "shell/localization/Locale.hpp"
 
 namespace Nimbrel::UI::Controls {
 class ButtonControl;
@@ -28,6 +29,7 @@ public:
 
 private:
     void OnApplicationUserChanged(Database::Models::ApplicationUser* user, ApplicationUserEvent userEvent);
+    void OnLocaleChanged(Locale locale);
 
     bool subscribed_ = false;
 };

@@ -4,6 +4,7 @@
 #include "app/scene/UserDataSources.hpp"
 #include "account/screens/AccountScreens.hpp"
 #include "data/controller/BackendConfig.hpp"
+#include "data/models/NoImage.hpp"
 #include "engine/core/Resources.hpp"
 #include "modules/catalogs/screens/CatalogsScreens.hpp"
 #include "modules/converter/screens/ConverterScreens.hpp"
@@ -41,6 +42,8 @@ void RegisterAppScreens(const std::vector<std::string>& args) {
     Account::AddToMainScene(parts);
     AddMainMenuToMainScene(parts);
     RegisterShellScreens(std::move(parts));
+    // The placeholder records show for a picture that is missing or failed to download.
+    Database::Models::NoImage::Register();
     UserData::RegisterUserDataScreens();
     Account::RegisterAccountScreens();
     Promotions::RegisterPromotionsScreens();

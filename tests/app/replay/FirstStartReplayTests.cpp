@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "AppReplay.hpp"
+#include "data/models/NoImage.hpp"
+#include "engine/image/Texture2D.hpp"
 #include "shell/app/ApplicationController.hpp"
 #include "engine/image/ImageCodec.hpp"
 #include "engine/ui/UITreeDump.hpp"
@@ -92,6 +94,15 @@ protected:
         }
     }
 };
+
+// A record whose picture is missing or failed shows the stored placeholder, so the app must
+// have it from the start.
+TEST_F(FirstStartReplayTests, TheMissingPicturePlaceholderIsThereFromTheStart) {
+    Launch();
+    auto placeholder = Orvalis::Database::Models::NoImage::Texture();
+    ASSERT_TRUE(placeholder);
+    EXPECT_GT(placeholder->Width(), 0);
+}
 
 TEST_F(FirstStartReplayTests, GalleryWelcomeTutorialAndTheUnlockedMenu) {
     Launch();

@@ -19,6 +19,7 @@
 #include "engine/ui/input/InputInjector.hpp"
 #include "framework/controls/ButtonControl.hpp"
 #include "modules/promotions/screens/ProfileScreen.hpp"
+#include "shell/localization/LocalizationController.hpp"
 #include "shell/controls/ProfileButtonControl.hpp"
 #include "shell/mainmenu/MainMenuCanvas.hpp"
 #include "shell/screens/MainMenuScreen.hpp"
@@ -240,6 +241,10 @@ TEST_F(ProfileViewTest, AccountControlsFollowTheAccount) {
     // A blank picture path: the account's default picture at once.
     SignIn();
     EXPECT_EQ(name->button->Text(), "Vaš profil\n<b>Ana</b>\nana@example.invalid");
+    // The card follows a language switch while it shows.
+    Orvalis::ApplicationManagement::LocalizationController::Instance->SetLocale(Orvalis::ApplicationManagement::Locale::EN);
+    driver->Step();
+    EXPECT_EQ(name->button->Text(), "Your profile\n<b>Ana</b>\nana@example.invalid");
     EXPECT_FALSE(picture->notLoggedInIndicator->ActiveSelf());
     EXPECT_TRUE(picture->profileImageRoot->ActiveSelf());
     EXPECT_EQ(picture->profileImage->GetSprite(), account->DefaultProfileImage());
