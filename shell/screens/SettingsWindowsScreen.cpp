@@ -25,6 +25,7 @@
 #include "framework/windows/WindowHeader.hpp"
 #include "shell/localization/LocaleText.hpp"
 #include "shell/screens/LegalTexts.hpp"
+#include "shell/screens/PanelWindowRoot.hpp"
 #include "shell/settings/FontSizeUpdater.hpp"
 #include "shell/windows/settings/AboutWindow.hpp"
 #include "shell/windows/settings/FontSizeWindow.hpp"
@@ -39,64 +40,15 @@ namespace {
 
 using Kit = Nimbrel::UI::Screens::ScreenKit;
 using S = Nimbrel::UI::Screens::StyleSheet;
-using ApplicationManagement::LocaleText;
 using Nimbrel::UI::Screens::ButtonStyle;
 using Nimbrel::UI::Screens::Cell;
 using Nimbrel::UI::Screens::Placement;
 using Nimbrel::UI::Screens::ToggleStyle;
 using Nimbrel::UI::Views::Window;
 
-constexpr const char* CLOSE_GLYPH = "\xC3\x97";
-constexpr float WINDOW_WIDTH = 920;
 constexpr float ROW_HEIGHT = 130;
 
-struct Words {
-    std::string hr;
-    std::string en;
-};
-
-// Paints `text` in the language in use and again after every switch.
-void Localize(Engine::Text* text, const Words& words) {
-    auto* localized = text->Object()->AddComponent<LocaleText>();
-    localized->text = text;
-    localized->hr = words.hr;
-    localized->en = words.en;
-}
-
-// A centred white panel whose height follows its padded column: the title bar, then the body.
-template <class W>
-W* WindowRoot(const std::string& name, Engine::SceneObject* parent, const Words& title, float height = 0) {
-    Engine::SceneObject* root = Kit::Node(parent, name, Placement::Sized({WINDOW_WIDTH, height}))->Object();
-    W* window = root->AddComponent<W>();
-    window->Size = Window::WindowSize::Small;
-    root->AddComponent<Engine::Canvas>();
-    root->AddComponent<Engine::CanvasGroup>();
-    root->AddComponent<Engine::Image>()->SetColor(S::PANEL);
-    Kit::Arrange(*root,
-                 {.padding = {S::PADDING, S::PADDING, S::PADDING, S::PADDING},
-                  .gap = S::GAP,
-                  .expandHeight = false,
-                  .fitHeight = height <= 0},
-                 false);
-    window->animationData = std::make_shared<Nimbrel::UI::Views::ViewAnimationDataSO>(0.25f);
-
-    auto* header = root->AddComponent<Nimbrel::UI::Views::WindowHeader>();
-    Engine::SceneObject* bar = Kit::Row(root, "Header",
-                                        {.cell = Cell::Size(-1, S::TITLE_BAR_HEIGHT),
-                                         .gap = 20,
-                                         .alignment = Engine::TextAnchor::MiddleLeft,
-                                         .expandWidth = false})
-                                   ->Object();
-    header->titleText = Kit::TextLabel(bar, "Title", {.cell = Cell::Wide(S::TITLE_BAR_HEIGHT), .text = S::TITLE});
-    Localize(header->titleText->TextComponent(), title);
-    header->closeButton = Kit::Button(bar, "CloseButton",
-                                      {.cell = Cell::Size(S::TITLE_BAR_HEIGHT, S::TITLE_BAR_HEIGHT),
-                                       .background = S::CLEAR,
-                                       .label = S::BUTTON,
-                                       .applyAppearanceChanges = false},
-                                      CLOSE_GLYPH);
-    return window;
-}
+using Words = LocaleWords;
 
 struct Entry {
     int value;
@@ -108,7 +60,7 @@ template <class W>
 Engine::SceneObject* BuildSettingsWindow(Engine::SceneObject* parent, const std::string& name, const Words& title,
                                          const std::vector<Entry>& entries) {
     Engine::BuildScope scope;
-    W* window = WindowRoot<W>(name, parent, title);
+    W* window = CreatePanelWindowRoot<W>(name, parent, title);
     Engine::SceneObject* root = window->Object();
     Engine::SceneObject* rows = Kit::Column(root, "Toggles", {.gap = S::SMALL_GAP, .expandHeight = false})->Object();
     auto* group = rows->AddComponent<Engine::ToggleGroup>();
@@ -121,7 +73,7 @@ Engine::SceneObject* BuildSettingsWindow(Engine::SceneObject* parent, const std:
         auto* toggle = Kit::Toggle(rows, "Toggle" + std::to_string(entry.value), style);
         toggle->_value = std::to_string(entry.value);
         if (toggle->toggle) toggle->toggle->SetGroup(group);
-        if (toggle->text) Localize(toggle->text.Get(), entry.label);
+        if (toggle->text) LocalizeText(toggle->text.Get(), entry.label);
         window->toggles.emplace_back(toggle);
     }
     window->listAnimation = root->AddComponent<Nimbrel::UI::Lists::ListAnimation>();
@@ -132,7 +84,7 @@ template <class W>
 Engine::SceneObject* BuildAboutWindow(Engine::SceneObject* parent, const std::string& name, const Words& title,
                                       const Words& text) {
     Engine::BuildScope scope;
-    W* window = WindowRoot<W>(name, parent, title, 1500);
+    W* window = CreatePanelWindowRoot<W>(name, parent, title, 1500);
     window->Size = Window::WindowSize::Center;
     Engine::ScrollRect* scroll =
         Kit::ScrollColumn(window->Object(), "TextArea", {.cell = {.flexibleHeight = 1}, .mask = true});
@@ -148,7 +100,7 @@ Engine::SceneObject* BuildAboutWindow(Engine::SceneObject* parent, const std::st
 
 Engine::SceneObject* BuildRemindersWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
-    auto* window = WindowRoot<UI::Windows::RemindersWindow>("RemindersWindow", parent, {"Podsjetnici", "Reminders"});
+    auto* window = CreatePanelWindowRoot<UI::Windows::RemindersWindow>("RemindersWindow", parent, {"Podsjetnici", "Reminders"});
     Engine::InputField* field =
         Kit::InputField(window->Object(), "NotificationTimeInput", {.cell = Cell::Size(-1, ROW_HEIGHT)}, "08:00");
     auto* control = field->Object()->AddComponent<Nimbrel::UI::Controls::InputFieldControl>();

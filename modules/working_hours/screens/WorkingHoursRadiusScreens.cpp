@@ -31,6 +31,7 @@
 #include "modules/working_hours/windows/MapRadiusWindow.hpp"
 #include "modules/working_hours/windows/RetailerOfficeWindow.hpp"
 #include "shell/localization/LocaleText.hpp"
+#include "shell/screens/PanelWindowRoot.hpp"
 
 namespace Orvalis::WorkingHours {
 
@@ -41,64 +42,15 @@ using S = Nimbrel::UI::Screens::StyleSheet;
 using Nimbrel::UI::Screens::Cell;
 using Nimbrel::UI::Screens::Placement;
 using Nimbrel::UI::Screens::ToggleStyle;
-using Nimbrel::UI::Views::Window;
 
 constexpr const char* CLOSE_GLYPH = "\xC3\x97";
-constexpr float WINDOW_WIDTH = 920;
 constexpr float ROW_HEIGHT = 104;
 constexpr Engine::Color MODULE_COLOUR{0.37f, 0.21f, 0.69f, 1};
-
-struct Words {
-    std::string hr;
-    std::string en;
-};
-
-void Localize(Engine::Text* text, const Words& words) {
-    if (!text) return;
-    auto* localized = text->Object()->AddComponent<ApplicationManagement::LocaleText>();
-    localized->text = text;
-    localized->hr = words.hr;
-    localized->en = words.en;
-}
-
-// A centred white panel whose height follows its padded column: the title bar, then the body.
-template <class W>
-W* PanelWindow(const std::string& name, Engine::SceneObject* parent, const Words& title, float height = 0) {
-    Engine::SceneObject* root = Kit::Node(parent, name, Placement::Sized({WINDOW_WIDTH, height}))->Object();
-    W* window = root->AddComponent<W>();
-    window->Size = Window::WindowSize::Small;
-    root->AddComponent<Engine::Canvas>();
-    root->AddComponent<Engine::CanvasGroup>();
-    root->AddComponent<Engine::Image>()->SetColor(S::PANEL);
-    Kit::Arrange(*root,
-                 {.padding = {S::PADDING, S::PADDING, S::PADDING, S::PADDING},
-                  .gap = S::GAP,
-                  .expandHeight = false,
-                  .fitHeight = height <= 0},
-                 false);
-    window->animationData = std::make_shared<Nimbrel::UI::Views::ViewAnimationDataSO>(0.25f);
-    auto* header = root->AddComponent<Nimbrel::UI::Views::WindowHeader>();
-    Engine::SceneObject* bar = Kit::Row(root, "Header",
-                                        {.cell = Cell::Size(-1, S::TITLE_BAR_HEIGHT),
-                                         .gap = 20,
-                                         .alignment = Engine::TextAnchor::MiddleLeft,
-                                         .expandWidth = false})
-                                   ->Object();
-    header->titleText = Kit::TextLabel(bar, "Title", {.cell = Cell::Wide(S::TITLE_BAR_HEIGHT), .text = S::TITLE});
-    Localize(header->titleText->TextComponent(), title);
-    header->closeButton = Kit::Button(bar, "CloseButton",
-                                      {.cell = Cell::Size(S::TITLE_BAR_HEIGHT, S::TITLE_BAR_HEIGHT),
-                                       .background = S::CLEAR,
-                                       .label = S::BUTTON,
-                                       .applyAppearanceChanges = false},
-                                      CLOSE_GLYPH);
-    return window;
-}
 
 // One toggle per radius, in a group that keeps exactly one on.
 Engine::SceneObject* BuildMapRadiusWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
-    auto* window = PanelWindow<UI::Windows::MapRadiusWindow>("MapRadiusWindow", parent, {"Radijus pretrage", "Search radius"});
+    auto* window = CreatePanelWindowRoot<UI::Windows::MapRadiusWindow>("MapRadiusWindow", parent, {"Radijus pretrage", "Search radius"});
     Engine::SceneObject* root = window->Object();
     Engine::SceneObject* rows = Kit::Column(root, "Toggles", {.gap = 10, .expandHeight = false})->Object();
     auto* group = rows->AddComponent<Engine::ToggleGroup>();
@@ -144,7 +96,7 @@ Engine::SceneObject* BuildMapLocationControl(Engine::SceneObject* parent) {
 Engine::SceneObject* BuildMapLocationsWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
     auto* window =
-        PanelWindow<UI::Windows::MapLocationsWindow>("MapLocationsWindow", parent, {"Spremljene lokacije", "Saved locations"}, 1200);
+        CreatePanelWindowRoot<UI::Windows::MapLocationsWindow>("MapLocationsWindow", parent, {"Spremljene lokacije", "Saved locations"}, 1200);
     Engine::ScrollRect* scroll =
         Kit::ScrollColumn(window->Object(), "Locations", {.cell = {.flexibleHeight = 1}, .gap = 10, .mask = true});
     auto* control = scroll->Object()->AddComponent<Orvalis::Controls::ScrollViewControl>();
@@ -156,7 +108,7 @@ Engine::SceneObject* BuildMapLocationsWindow(Engine::SceneObject* parent) {
 
 Engine::SceneObject* BuildRetailerOfficeWindow(Engine::SceneObject* parent) {
     Engine::BuildScope scope;
-    auto* window = PanelWindow<UI::Windows::RetailerOfficeWindow>("RetailerOfficeWindow", parent, {"Poslovnica", "Store"});
+    auto* window = CreatePanelWindowRoot<UI::Windows::RetailerOfficeWindow>("RetailerOfficeWindow", parent, {"Poslovnica", "Store"});
     Engine::SceneObject* root = window->Object();
     window->retailerLogoImage = Kit::Image(root, "Logo", {.cell = Cell::Size(-1, 200), .preserveAspect = true});
     window->officeInfoText = Kit::TextLabel(root, "OfficeInfo", {.text = S::MESSAGE});
