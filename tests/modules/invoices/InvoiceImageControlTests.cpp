@@ -101,11 +101,15 @@ TEST_F(InvoiceImageControlTests, ThreeGalleryPicturesWithABadSecondDeliverTheOth
     std::vector<std::shared_ptr<Engine::Texture2D>> delivered;
     int errors = 0;
     int messageOpenings = 0;
-    // Owned by the scene: the static event outlives the test.
-    Nimbrel::UI::Views::Window::OnWindowOpenStateUpdated.Subscribe(
+    // The event is static and outlives the test, and the scene's teardown closes windows after
+    // this body's locals are gone: the handler goes when the body ends.
+    struct Listening {
+        Engine::Connection id;
+        ~Listening() { Nimbrel::UI::Views::Window::OnWindowOpenStateUpdated.Unsubscribe(id); }
+    } listening{Nimbrel::UI::Views::Window::OnWindowOpenStateUpdated.Subscribe(
         scene, [&](Nimbrel::UI::Views::Window* window, bool isOpen, bool wasOpen) {
             if (window == Message() && isOpen && !wasOpen) ++messageOpenings;
-        });
+        })};
     InvoiceImageControl::ImportFromGallery(
         "", [&](std::shared_ptr<Engine::Texture2D> picture) { delivered.push_back(picture); }, [&] { ++errors; });
     Engine::InAppPicturePicker* picker = Picker();
