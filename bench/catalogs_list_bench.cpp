@@ -8,28 +8,18 @@
 // come into view (target: p99 within 16 ms).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/demo_backend/DemoOptions.hpp"
 #include "bench/support/AppBench.hpp"
 #include "app/demo_backend/OffersDemoCatalog.hpp"
-#include "app/demo_backend/RunningDemoBackend.hpp"
-#include "app/scene/AppScene.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/Paths.hpp"
 #include "engine/core/Player.hpp"
-#include "engine/core/Prefs.hpp"
-#include "engine/device/ExternalOpener.hpp"
 #include "engine/frontend/FrameTimes.hpp"
 #include "engine/frontend/HeadlessFrontEnd.hpp"
-#include "engine/frontend/HeadlessScript.hpp"
 #include "engine/json/JsonRecord.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/RectTransform.hpp"

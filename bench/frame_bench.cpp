@@ -13,24 +13,19 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/demo_backend/BannerDemo.hpp"
 #include "bench/support/AppBench.hpp"
 #include "app/demo_backend/DemoOptions.hpp"
-#include "app/scene/AppScene.hpp"
 #include "app/demo_backend/RunningDemoBackend.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Paths.hpp"
 #include "engine/core/Player.hpp"
-#include "engine/core/Prefs.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "engine/device/ExternalOpener.hpp"
 #include "engine/frontend/FrameTimes.hpp"
 #include "engine/frontend/HeadlessFrontEnd.hpp"
-#include "engine/frontend/HeadlessScript.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/image/Texture2D.hpp"
 #include "engine/map/MapView.hpp"

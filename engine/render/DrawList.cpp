@@ -103,13 +103,6 @@ DrawOp& DrawList::Add(DrawOp::Kind kind) {
     return ops_.back();
 }
 
-std::uint64_t DrawList::Hash() const {
-    std::vector<std::uint64_t> hashes;
-    hashes.reserve(ops_.size());
-    for (const DrawOp& op : ops_) hashes.push_back(OpHash(op));
-    return Hash(hashes);
-}
-
 std::uint64_t DrawList::Hash(const std::vector<std::uint64_t>& opHashes) {
     Hasher h;
     h.Value(opHashes.size());

@@ -81,12 +81,11 @@ public:
     const std::vector<DrawOp>& Ops() const { return ops_; }
     std::size_t Size() const { return ops_.size(); }
 
-    // A hash of everything that decides the picture (texture contents through their versions).
-    std::uint64_t Hash() const;
-    // The list's hash from its operations' OpHash values, in order (the same as Hash()).
-    static std::uint64_t Hash(const std::vector<std::uint64_t>& opHashes);
-    // The same for one operation alone.
+    // A hash of everything that decides one operation's look (texture contents through their
+    // versions).
     static std::uint64_t OpHash(const DrawOp& op);
+    // The list's hash from its operations' OpHash values, in order.
+    static std::uint64_t Hash(const std::vector<std::uint64_t>& opHashes);
 
 private:
     std::vector<DrawOp> ops_;
